@@ -1,0 +1,54 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# velorin_module(NAME FILE_NAME SOURCES...): a run-time module ("GLPort.dll",
+# "AudioPort.dll"). Only the C exports are visible, so each module keeps its own
+# copies of the shared pieces (its own log object).
+function(velorin_module target file_name)
+    add_library(${target} MODULE ${ARGN})
+    set_target_properties(${target} PROPERTIES
+        PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name}
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+endfunction()
+
+# velorin_glob(VAR DIR): the .cpp files directly inside DIR (re-globbed at build time).
+function(velorin_glob var dir)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# velorin_test(NAME SOURCES... LIBS libs... [LABELS labels...]): one GoogleTest executable,
+# registered with CTest case by case. Label "x11" marks tests that need an X display
+# (run under xvfb-run), "gl" those that also need an OpenGL context.
+function(velorin_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        VELORIN_BIN_DIR="${VELORIN_BIN_DIR}"
+        VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${VELORIN_BIN_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS dirs...): a fuzz target defining
+# LLVMFuzzerTestOneInput. With VELORIN_FUZZ (clang) it is a libFuzzer binary; otherwise it
+# links fuzz/ReplayMain.cpp and runs as a CTest test over the corpus files and a fixed
+# number of seeded mutations of them.
+function(velorin_fuzz name)
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    if(VELORIN_FUZZ)
+        add_executable(${name} ${F_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
+        set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+    endif()
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

@@ -1,0 +1,277 @@
+// The Win32 + WGL subset the shell and the two modules are written in, implemented over
+// SDL2 (windows, events, display modes, GL contexts), GTK 3 (the setup dialog) and POSIX
+// (libraries, files, clocks). One shared library serves the program and both modules, so
+// the message queue, the timer table, the cursor counter and the window list exist once.
+//
+// | Area              | Calls                                                   | Fidelity
+// |-------------------|---------------------------------------------------------|------------------------------
+// | windows, classes  | RegisterClassExA, CreateWindowExA, DestroyWindow, ...   | one SDL window per HWND
+// | messages          | PeekMessageA, DispatchMessageA, PostMessageA, ...       | keys, close, timers, posted
+// | timers            | SetTimer/KillTimer without a window                     | main thread, >= 10 ms
+// | message boxes     | MessageBoxA                                             | SDL box, stderr when headless
+// | dialogs           | DialogBoxParamA and the control calls                   | GTK 3 from a template
+// | display modes     | EnumDisplaySettingsA, ChangeDisplaySettingsA            | SDL modes, 24-bit shown as 32
+// | libraries         | LoadLibraryA, GetProcAddress, FreeLibrary               | program directory first
+// | files             | GetTempPathA, GetTempFileNameA, CreateFileA, ...        | exclusive, mode 0600
+// | time, random      | GetTickCount, CrtRand                                   | ms since start, 15-bit
+// | GL context        | GetDC, ChoosePixelFormat, wgl*, SwapBuffers             | SDL GL context
+//
+// A null backend (no display, no GL) and test hooks live in Win32Testing.h.
+#pragma once
+
+#include "common/SystemServices.h"
+
+// Window styles.
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_DLGFRAME = 0x00400000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+// Class styles.
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_OWNDC = 0x0020;
+
+// ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+// Keys and system commands.
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM SC_SCREENSAVE = 0xF140;
+constexpr WPARAM SC_MONITORPOWER = 0xF170;
+
+// PeekMessageA.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+
+// Stock resources: MAKEINTRESOURCE values.
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+
+inline WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
+inline WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+inline WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
+}
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// cbSize is sizeof(WNDCLASSEXA) of this layout; RegisterClassExA checks it.
+struct WNDCLASSEXA {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    void* hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+};
+
+// Display modes: the 148-byte layout without the panning fields.
+constexpr DWORD DM_BITSPERPEL = 0x00040000;
+constexpr DWORD DM_PELSWIDTH = 0x00080000;
+constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFF;
+constexpr DWORD CDS_FULLSCREEN = 0x00000004;
+constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
+constexpr LONG DISP_CHANGE_FAILED = -1;
+constexpr LONG DISP_CHANGE_BADMODE = -2;
+
+struct DEVMODEA {
+    BYTE dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    BYTE dmPrinterOrDisplayFields[16];
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    BYTE dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+};
+static_assert(sizeof(DEVMODEA) == 148, "DEVMODEA is the 148-byte layout");
+
+// Pixel format.
+constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
+constexpr DWORD PFD_DRAW_TO_WINDOW = 0x00000004;
+constexpr DWORD PFD_SUPPORT_OPENGL = 0x00000020;
+constexpr BYTE PFD_TYPE_RGBA = 0;
+constexpr BYTE PFD_MAIN_PLANE = 0;
+
+struct PIXELFORMATDESCRIPTOR {
+    WORD nSize;
+    WORD nVersion;
+    DWORD dwFlags;
+    BYTE iPixelType;
+    BYTE cColorBits;
+    BYTE cRedBits;
+    BYTE cRedShift;
+    BYTE cGreenBits;
+    BYTE cGreenShift;
+    BYTE cBlueBits;
+    BYTE cBlueShift;
+    BYTE cAlphaBits;
+    BYTE cAlphaShift;
+    BYTE cAccumBits;
+    BYTE cAccumRedBits;
+    BYTE cAccumGreenBits;
+    BYTE cAccumBlueBits;
+    BYTE cAccumAlphaBits;
+    BYTE cDepthBits;
+    BYTE cStencilBits;
+    BYTE cAuxBuffers;
+    BYTE iLayerType;
+    BYTE bReserved;
+    DWORD dwLayerMask;
+    DWORD dwVisibleMask;
+    DWORD dwDamageMask;
+};
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
+
+// Dialogs and controls.
+using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr UINT BN_CLICKED = 0;
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+constexpr UINT CB_ADDSTRING = 0x0143;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr LRESULT CB_ERR = -1;
+
+extern "C" {
+
+// Modules and libraries.
+// The program's own module handle for a null name; null for any other name.
+HMODULE GetModuleHandleA(LPCSTR name);
+// A bare file name is looked for in the program's own directory first, then by the
+// system's normal search. Null when the file is missing or not a loadable library.
+HMODULE LoadLibraryA(LPCSTR fileName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+
+// Windows.
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+// 0 when cbSize or the procedure is wrong or the name is taken.
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+// Windowed styles (WS_CAPTION) give a decorated window, WS_POPUP a borderless one; the
+// size is the whole window. The GL visual (compatibility profile, double buffer, depth 16,
+// stencil 1, alpha 0 or more as the driver rounds up, but alpha 0 preferred) is fixed here.
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, void* menu, HINSTANCE instance,
+                     void* param);
+BOOL DestroyWindow(HWND window);
+BOOL ShowWindow(HWND window, int command);
+HWND SetFocus(HWND window);
+BOOL SetForegroundWindow(HWND window);
+BOOL GetClientRect(HWND window, RECT* rect);
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Win32 counter semantics: the cursor shows while the counter is >= 0. Returns the counter.
+int ShowCursor(BOOL show);
+
+// Messages.
+// Takes the next message for any window of the thread or the thread itself: posted
+// messages first, then window-system events (Escape and other keys as WM_KEYDOWN with
+// virtual-key codes, close requests as WM_CLOSE), then due timers as WM_TIMER.
+BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+BOOL TranslateMessage(const MSG* message);
+// Calls the window's procedure; a WM_TIMER with a TIMERPROC in lParam calls the timer.
+LRESULT DispatchMessageA(const MSG* message);
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+
+// Display modes of the primary display.
+BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeNumber, DEVMODEA* mode);
+// (mode, CDS_FULLSCREEN): the main window becomes full screen at exactly that size, or
+// DISP_CHANGE_FAILED. (null, 0): back to the desktop mode.
+LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+
+// Dialogs: a modal dialog built from the template registered for (instance, resource id);
+// returns the EndDialog value, or -1 when there is no such template.
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                        LPARAM parameter);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+HWND GetDlgItem(HWND dialog, int id);
+BOOL EnableWindow(HWND window, BOOL enable);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+
+// GL context.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
+HGLRC wglCreateContext(HDC dc);
+BOOL wglMakeCurrent(HDC dc, HGLRC context);
+BOOL wglDeleteContext(HGLRC context);
+BOOL SwapBuffers(HDC dc);
+
+} // extern "C"
+
+// The program's entry point, defined by the shell and called by the layer's main().
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
