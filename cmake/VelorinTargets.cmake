@@ -52,3 +52,33 @@ function(velorin_fuzz name)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# velorin_library(NAME DIRS dirs... LIBS libs...): a static library of every .cpp directly
+# inside the given folders (re-globbed at build time). A folder set with no sources yet
+# gives an interface library, so dependants can link it already.
+function(velorin_library name)
+    cmake_parse_arguments(L "" "" "DIRS;LIBS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS L_DIRS)
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${L_LIBS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${L_LIBS})
+    endif()
+endfunction()
+
+# velorin_subdirectories(): adds every direct sub-folder that has a CMakeLists.txt.
+macro(velorin_subdirectories)
+    file(GLOB _velorin_subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _velorin_subdirs)
+    foreach(_dir IN LISTS _velorin_subdirs)
+        if(IS_DIRECTORY ${_dir} AND EXISTS ${_dir}/CMakeLists.txt)
+            add_subdirectory(${_dir})
+        endif()
+    endforeach()
+endmacro()
