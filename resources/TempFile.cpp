@@ -1,0 +1,85 @@
+#include "resources/TempFile.h"
+
+#include "resources/DataPack.h"
+#include "resources/PackFormat.h"
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr char kPrefix[] = "VLR";
+// Names are VLR plus four hex digits; a name already taken is skipped, up to this many tries.
+constexpr int kNameAttempts = 256;
+
+unsigned nextNameNumber() {
+    static std::minstd_rand numbers(std::random_device{}());
+    return static_cast<unsigned>(numbers()) & 0xFFFFu;
+}
+
+} // namespace
+
+TempFile::TempFile() = default;
+
+TempFile::~TempFile() {
+    removeCurrent();
+}
+
+void TempFile::removeCurrent() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+    if (path_[0] != '\0') {
+        DeleteFileA(path_);
+        path_[0] = '\0';
+    }
+}
+
+bool TempFile::createFile() {
+    const DWORD length = GetTempPathA(kPathSize, directory_);
+    if (length == 0 || length >= kPathSize) {
+        directory_[0] = '\0';
+        return false;
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const int written =
+            std::snprintf(path_, kPathSize, "%s%s%04X.tmp", directory_, kPrefix, nextNameNumber());
+        if (written < 0 || static_cast<DWORD>(written) >= kPathSize) {
+            break;
+        }
+        // CREATE_NEW refuses an existing name (and a link planted under it), so the file
+        // written below is the one created here.
+        HANDLE handle = CreateFileA(path_, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr) {
+            handle_ = handle;
+            return true;
+        }
+    }
+    path_[0] = '\0';
+    return false;
+}
+
+const char* TempFile::Extract(uint16_t id) {
+    removeCurrent();
+    uint32_t size = 0;
+    const uint8_t* data = PackEntryData(id, size);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    size_ = size;
+    written_ = 0;
+    if (!createFile()) {
+        return nullptr;
+    }
+    const BOOL wrote = WriteFile(handle_, data, size_, &written_, nullptr);
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = nullptr;
+    if (!wrote || !closed || written_ != size_) {
+        DeleteFileA(path_);
+        path_[0] = '\0';
+        return nullptr;
+    }
+    return path_;
+}
