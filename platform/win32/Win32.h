@@ -5,16 +5,16 @@
 //
 // | Area              | Calls                                                   | Fidelity
 // |-------------------|---------------------------------------------------------|------------------------------
-// | windows, classes  | RegisterClassExA, CreateWindowExA, DestroyWindow, ...   | one SDL window per HWND
-// | messages          | PeekMessageA, DispatchMessageA, PostMessageA, ...       | keys, close, timers, posted
-// | timers            | SetTimer/KillTimer without a window                     | main thread, >= 10 ms
-// | message boxes     | MessageBoxA                                             | SDL box, stderr when headless
-// | dialogs           | DialogBoxParamA and the control calls                   | GTK 3 from a template
-// | display modes     | EnumDisplaySettingsA, ChangeDisplaySettingsA            | SDL modes, 24-bit shown as 32
-// | libraries         | LoadLibraryA, GetProcAddress, FreeLibrary               | program directory first
-// | files             | GetTempPathA, GetTempFileNameA, CreateFileA, ...        | exclusive, mode 0600
-// | time, random      | GetTickCount, CrtRand                                   | ms since start, 15-bit
-// | GL context        | GetDC, ChoosePixelFormat, wgl*, SwapBuffers             | SDL GL context
+// | windows, classes  | RegisterClassExA, CreateWindowExA, DestroyWindow, ...   | one SDL window
+// per HWND | messages          | PeekMessageA, DispatchMessageA, PostMessageA, ...       | keys,
+// close, timers, posted | timers            | SetTimer/KillTimer without a window | main thread, >=
+// 10 ms | message boxes     | MessageBoxA                                             | SDL box,
+// stderr when headless | dialogs           | DialogBoxParamA and the control calls | GTK 3 from a
+// template | display modes     | EnumDisplaySettingsA, ChangeDisplaySettingsA            | SDL
+// modes, 24-bit shown as 32 | libraries         | LoadLibraryA, GetProcAddress, FreeLibrary |
+// program directory first | files             | GetTempPathA, GetTempFileNameA, CreateFileA, ... |
+// exclusive, mode 0600 | time, random      | GetTickCount, CrtRand | ms since start, 15-bit | GL
+// context        | GetDC, ChoosePixelFormat, wgl*, SwapBuffers             | SDL GL context
 //
 // A null backend (no display, no GL) and test hooks live in Win32Testing.h.
 #pragma once
@@ -66,8 +66,12 @@ constexpr UINT PM_REMOVE = 0x0001;
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDI_WINLOGO MAKEINTRESOURCEA(32517)
 
-inline WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-inline WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+inline WORD LOWORD(uintptr_t value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+inline WORD HIWORD(uintptr_t value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 inline WPARAM MAKEWPARAM(WORD low, WORD high) {
     return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
 }

@@ -13,4 +13,6 @@ int CrtRand() {
     return static_cast<int>((next >> 16) & 0x7FFFu);
 }
 
-void CrtSrand(unsigned int seed) { randState.store(seed, std::memory_order_relaxed); }
+void CrtSrand(unsigned int seed) {
+    randState.store(seed, std::memory_order_relaxed);
+}

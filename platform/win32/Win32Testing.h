@@ -20,7 +20,8 @@ Win32Backend Win32CurrentBackend();
 
 // Every MessageBoxA call goes to the recorder instead of the screen while one is set
 // (pass an empty function to restore normal behaviour).
-using Win32MessageBoxRecorder = std::function<void(const std::string& text, const std::string& caption)>;
+using Win32MessageBoxRecorder =
+    std::function<void(const std::string& text, const std::string& caption)>;
 void Win32SetMessageBoxRecorder(Win32MessageBoxRecorder recorder);
 
 // The display modes EnumDisplaySettingsA reports on the null backend, in order.
@@ -53,9 +54,9 @@ void Win32ClearFailures();
 
 // What the layer saw, for assertions.
 struct Win32CallRecord {
-    int changeDisplaySettingsWithMode = 0; // ChangeDisplaySettingsA(mode, CDS_FULLSCREEN)
-    int changeDisplaySettingsRestore = 0;  // ChangeDisplaySettingsA(null, 0)
-    DEVMODEA lastMode{};                   // the last mode asked for
+    int changeDisplaySettingsWithMode = 0;   // ChangeDisplaySettingsA(mode, CDS_FULLSCREEN)
+    int changeDisplaySettingsRestore = 0;    // ChangeDisplaySettingsA(null, 0)
+    DEVMODEA lastMode{};                     // the last mode asked for
     PIXELFORMATDESCRIPTOR lastPixelFormat{}; // the last descriptor given to ChoosePixelFormat
     int swapBuffers = 0;
 };

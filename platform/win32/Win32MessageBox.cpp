@@ -1,0 +1,86 @@
+// MessageBoxA: a modal SDL message box, "TITLE: text" on standard error where no display
+// exists, or the test recorder while one is set.
+#include "platform/win32/Win32Internal.h"
+#include "platform/win32/Win32State.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr UINT kIconMask = 0x000000F0;
+constexpr UINT kIconWarning = 0x00000030;
+constexpr UINT kIconInformation = 0x00000040;
+
+Uint32 SdlFlagsFor(UINT type) {
+    switch (type & kIconMask) {
+    case MB_ICONERROR:
+        return SDL_MESSAGEBOX_ERROR;
+    case kIconWarning:
+        return SDL_MESSAGEBOX_WARNING;
+    case kIconInformation:
+    default:
+        return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+void WriteToStandardError(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool Win32HasDisplay() {
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.backend == Win32Backend::Sdl && Win32EnsureVideoLocked(state);
+}
+
+extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    std::string body = text == nullptr ? "" : text;
+    std::string title = caption == nullptr ? "Error" : caption;
+    Win32State& state = Win32GlobalState();
+    Win32MessageBoxRecorder recorder;
+    SDL_Window* parent = nullptr;
+    bool showBox = false;
+    bool cursorHidden = false;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        recorder = state.recorder;
+        if (!recorder && state.backend == Win32Backend::Sdl) {
+            showBox = Win32EnsureVideoLocked(state);
+            if (Win32WindowRecord* record = Win32FindWindowLocked(state, owner)) {
+                parent = record->sdlWindow;
+            }
+            // A full-screen window would cover a box without a parent.
+            for (const auto& entry : state.windows) {
+                if (parent == nullptr && entry.second.fullScreen) {
+                    parent = entry.second.sdlWindow;
+                }
+            }
+            cursorHidden = state.cursorCounter < 0;
+        }
+    }
+    if (recorder) {
+        recorder(body, title);
+        return IDOK;
+    }
+    if (showBox) {
+        if (cursorHidden) {
+            SDL_ShowCursor(SDL_ENABLE); // the user has to reach the button
+        }
+        int shown =
+            SDL_ShowSimpleMessageBox(SdlFlagsFor(type), title.c_str(), body.c_str(), parent);
+        if (cursorHidden) {
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+        if (shown == 0) {
+            return IDOK;
+        }
+    }
+    WriteToStandardError(title, body);
+    return IDOK;
+}

@@ -1,0 +1,115 @@
+// The process-wide state of the Win32 layer: windows, classes, the message queue, timers,
+// contexts, open files and libraries, the test hooks. One instance per process, living in
+// the layer's shared library; every entry point locks `mutex` while it reads or changes it
+// and releases it before calling back into a window procedure, a timer or a recorder.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/Win32Testing.h"
+
+struct SDL_Window;
+
+struct Win32WindowRecord {
+    std::string className;
+    WNDPROC procedure = nullptr;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = nullptr;
+    int controlId = 0;
+    void* userData = nullptr;
+    SDL_Window* sdlWindow = nullptr;
+    bool visible = false;
+    bool fullScreen = false;
+    bool internal = false; // a dialog or control record without an SDL window
+    HDC dc = nullptr;      // the window's own device context once GetDC asked for it
+};
+
+struct Win32ClassRecord {
+    WNDCLASSEXA description{};
+    ATOM atom = 0;
+};
+
+struct Win32TimerRecord {
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    TIMERPROC procedure = nullptr;
+    DWORD period = 0;
+    DWORD due = 0;
+};
+
+struct Win32ContextRecord {
+    HWND window = nullptr;
+    void* sdlContext = nullptr; // SDL_GLContext; null for a null-backend context
+};
+
+struct Win32State {
+    std::mutex mutex;
+    Win32Backend backend = Win32Backend::Sdl;
+
+    // SDL video, initialised on first need by the thread that then owns the event queue.
+    bool videoReady = false;
+    bool videoFailed = false;
+    std::thread::id videoThread;
+
+    uintptr_t nextHandle = 0x10000;
+    std::map<uintptr_t, Win32WindowRecord> windows;
+    std::map<std::string, Win32ClassRecord> classes;
+    ATOM nextAtom = 0xC000;
+    std::map<uintptr_t, HWND> dcs;
+    std::map<uintptr_t, Win32ContextRecord> contexts;
+
+    std::deque<MSG> posted; // PostMessageA, any thread
+    std::deque<MSG> input;  // window-system events, converted
+    bool quitPending = false;
+    int quitCode = 0;
+    std::vector<Win32TimerRecord> timers;
+    UINT_PTR nextTimerId = 1;
+
+    int cursorCounter = 0;
+
+    std::set<Win32Failure> failures;
+    Win32CallRecord calls;
+    Win32MessageBoxRecorder recorder;
+    std::vector<Win32TestMode> nullModes;
+    int nullCurrentMode = -1;
+    bool allowNullContexts = false;
+    bool virtualClock = false;
+    DWORD virtualNow = 0;
+
+    std::string programDirectory;   // empty: the directory of /proc/self/exe
+    std::map<void*, int> libraries; // dlopen handle -> LoadLibraryA count
+    std::set<int> files;            // descriptors handed out by CreateFileA
+};
+
+// The single instance.
+Win32State& Win32GlobalState();
+
+// New handle value for a window, device context or rendering context (never reused).
+uintptr_t Win32NewHandleLocked(Win32State& state);
+
+// The window record for a handle, or null.
+Win32WindowRecord* Win32FindWindowLocked(Win32State& state, HWND window);
+
+// True while a failure of that kind is injected.
+bool Win32FailsLocked(const Win32State& state, Win32Failure failure);
+
+// Initialises SDL video for the Sdl and Offscreen backends; false when there is no display
+// (or on the null backend). Only the first successful caller's thread pumps events.
+bool Win32EnsureVideoLocked(Win32State& state);
+
+// GetTickCount's value; the lock must be held.
+DWORD Win32TickCountLocked(const Win32State& state);
+
+// Queues a window-system event as a message (the lock must be held).
+void Win32QueueInputLocked(Win32State& state, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam);
