@@ -1,0 +1,33 @@
+// Test hooks of the music library layer. The module never calls them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/bass/Bass.h"
+
+enum class BassBackend {
+    Sdl,  // SDL audio devices (the default)
+    Null, // a fixed device list; output is consumed only by BassNullConsume
+};
+
+struct BassNullDevice {
+    std::string description;
+    bool opens; // whether BASS_Init on it succeeds
+};
+
+// Chooses the backend and, for Null, its device list. Call while no device is open and
+// before the first BASS_GetDeviceDescription; the description list is rebuilt from it.
+void BassSelectBackend(BassBackend backend, const std::vector<BassNullDevice>& devices = {});
+
+// Null backend: the device asks for and instantly plays frames (at the device rate) from the
+// streams, then any end sync that became due fires on this thread. Returns the frames
+// rendered, 0 when no null device is open and started.
+DWORD BassNullConsume(DWORD frames);
+
+// The samples of the last BassNullConsume in the device format (interleaved; 8-bit samples are
+// unsigned bytes, 16-bit ones native-endian).
+const std::vector<unsigned char>& BassNullLastOutput();
+
+// BASS_GetVersion answers version from now on (0: the real version again).
+void BassOverrideVersion(DWORD version);
