@@ -1,0 +1,123 @@
+#include "demo/Timeline.h"
+
+#include "common/Log.h"
+#include "common/SoundInterface.h"
+#include "toolkit/ShowContext.h"
+
+#include "resources/DataPack.h"
+#include "resources/TempFile.h"
+
+namespace {
+
+constexpr int kSceneCount = 12;
+
+// Upper bounds of scenes 1 to 11; scene 12 runs from the last bound to the end.
+constexpr double kSceneEnds[kSceneCount - 1] = {14.3,  42.4,  71.0,  85.4,  106.7, 113.7,
+                                                143.0, 177.7, 199.0, 213.5, 227.5};
+
+// First-frame flags, indexed by scene number; never reset during a run.
+bool firstFrameDone[kSceneCount + 1] = {};
+
+SceneLookup sceneLookup = nullptr;
+
+SceneSteps stepsOf(int number) {
+    return sceneLookup != nullptr ? sceneLookup(number) : RegisteredScene(number);
+}
+
+// Runs a scene's load step when it has one; an unlisted scene counts as loaded.
+bool loadScene(int number) {
+    const SceneSteps steps = stepsOf(number);
+    return steps.load == nullptr || steps.load();
+}
+
+} // namespace
+
+TempFile MusicFile;
+
+bool LoadShowMusic() {
+    Log* log = Log::current();
+    if (log != nullptr) {
+        log->Step("Loading Music file");
+    }
+    SoundInterface* sound = ShowSound();
+    const char* path = MusicFile.Extract(1);
+    if (sound == nullptr || path == nullptr || !sound->LoadMusic(path)) {
+        if (log != nullptr) {
+            log->Failed();
+        }
+        if (sound != nullptr) {
+            sound->ShowError();
+        }
+        return false;
+    }
+    if (log != nullptr) {
+        log->Succeeded();
+    }
+    return true;
+}
+
+float GetMusicTime() {
+    SoundInterface* sound = ShowSound();
+    return sound != nullptr ? sound->GetPosition() : 0.0f;
+}
+
+bool LoadAllScenes() {
+    // "data2.zpk" is current: the object-style scenes first.
+    for (int number : {7, 9, 11}) {
+        if (!loadScene(number)) {
+            return false;
+        }
+    }
+    loadScene(8);
+    loadScene(12);
+    FreePack();
+    LoadPack("data.zpk");
+    for (int number = 1; number <= 6; ++number) {
+        loadScene(number);
+    }
+    FreePack();
+    // Last, so that the first frame starts from the GL state it leaves.
+    const SceneSteps first = stepsOf(1);
+    if (first.lights != nullptr) {
+        first.lights();
+    }
+    return true;
+}
+
+int CurrentSceneNumber() {
+    for (int row = 0; row < kSceneCount - 1; ++row) {
+        if (static_cast<double>(GetMusicTime()) < kSceneEnds[row]) {
+            return row + 1;
+        }
+    }
+    return kSceneCount;
+}
+
+bool SceneHasFirstFrame(int number) {
+    return number >= 1 && number <= kSceneCount && number != 1 && number != 9;
+}
+
+bool RunTimeline() {
+    const int number = CurrentSceneNumber();
+    const SceneSteps steps = stepsOf(number);
+    if (SceneHasFirstFrame(number) && !firstFrameDone[number]) {
+        if (steps.firstFrame != nullptr) {
+            steps.firstFrame();
+        }
+        firstFrameDone[number] = true;
+    }
+    if (steps.draw != nullptr) {
+        steps.draw();
+    }
+    return true;
+}
+
+void SetSceneLookup(SceneLookup lookup) {
+    sceneLookup = lookup;
+}
+
+void ResetFirstFrameFlags() {
+    for (bool& done : firstFrameDone) {
+        done = false;
+    }
+}
