@@ -1,0 +1,148 @@
+#include "tools/assetgen/AssetGenerator.h"
+
+#include "tools/assetgen/BeatCheck.h"
+#include "tools/assetgen/JpegCodec.h"
+#include "tools/assetgen/MusicScore.h"
+#include "tools/assetgen/OggVorbisWriter.h"
+#include "tools/assetgen/PictureCatalog.h"
+#include "tools/assetgen/models/ModelEntries.h"
+
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr float kBeatThreshold = 0.2f;
+constexpr double kCheckStep = 0.01;
+constexpr uint16_t kMusicId = 1;
+constexpr uint16_t kFragmentProgramId = 32;
+constexpr uint16_t kVertexProgramId = 33;
+
+struct EncodedPicture {
+    uint16_t id;
+    std::vector<uint8_t> jpeg;
+};
+
+// Paints and encodes the pictures of one list, spread over two threads.
+std::vector<EncodedPicture> encodeAll(const std::vector<PictureSpec>& specs,
+                                      const PictureContext& context) {
+    std::vector<EncodedPicture> out(specs.size());
+    auto work = [&](size_t first, size_t stride) {
+        for (size_t i = first; i < specs.size(); i += stride) {
+            const Image image = specs[i].paint(context);
+            out[i] = {specs[i].id,
+                      encodeJpeg(image, specs[i].greyscale, AssetGenerator::kJpegQuality)};
+            if (out[i].jpeg.empty()) {
+                throw std::runtime_error(std::string("JPEG encoding failed for ") +
+                                         specs[i].caption);
+            }
+        }
+    };
+    auto other = std::async(std::launch::async, work, 1, 2);
+    work(0, 2);
+    other.get();
+    return out;
+}
+
+void addEntry(PackWriter& pack, uint16_t id, std::vector<uint8_t> bytes, const char* packName) {
+    if (!pack.add(id, std::move(bytes))) {
+        throw std::runtime_error(std::string("cannot add entry ") + std::to_string(id) + " to " +
+                                 packName);
+    }
+}
+
+// Adds the pictures with ids in [from, to) in list order.
+void addPictures(PackWriter& pack, const std::vector<EncodedPicture>& pictures, int from, int to,
+                 const char* packName) {
+    for (const EncodedPicture& p : pictures) {
+        if (p.id >= from && p.id < to) {
+            addEntry(pack, p.id, p.jpeg, packName);
+        }
+    }
+}
+
+} // namespace
+
+AssetGenerator::AssetGenerator(GeneratorPaths paths) : paths_(std::move(paths)) {}
+
+std::vector<uint8_t> AssetGenerator::readAsset(const std::string& relative) const {
+    const std::string path = paths_.assets + "/" + relative;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> AssetGenerator::music() const {
+    const StereoBuffer score = MusicScore::render();
+    std::vector<float> mono(score.frames());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        mono[i] = 0.5f * (score.left(i) + score.right(i));
+    }
+    const double beat = 60.0 / MusicScore::kSceneThreeBpm;
+    const auto trace =
+        binOneTrace(mono, kMusicRate, MusicScore::kLoudStart, MusicScore::kLoudEnd, kCheckStep);
+    const BeatReport loud = summarise(trace, kCheckStep, kBeatThreshold);
+    const int beats = static_cast<int>((MusicScore::kLoudEnd - MusicScore::kLoudStart) / beat);
+    // Every beat must flash once, and only briefly.
+    if (loud.crossings < beats || loud.crossings > beats + 1 || loud.longestAbove > 0.15) {
+        throw std::runtime_error("music beat check failed: " + std::to_string(loud.crossings) +
+                                 " flashes, longest " + std::to_string(loud.longestAbove) + " s");
+    }
+    std::vector<uint8_t> ogg = encodeOggVorbis(score, kVorbisQuality);
+    if (ogg.empty()) {
+        throw std::runtime_error("Ogg Vorbis encoding failed");
+    }
+    return ogg;
+}
+
+void AssetGenerator::build(PackWriter& data2, PackWriter& data) const {
+    auto musicJob = std::async(std::launch::async, [this] { return music(); });
+
+    const TextPainter sans(paths_.fonts + "/DejaVuSans-Bold.ttf");
+    const TitleTexts texts = TitleTexts::load(paths_.assets + "/texts/titles.txt");
+    const PictureContext context{sans, texts};
+    const std::vector<EncodedPicture> second = encodeAll(data2Pictures(), context);
+    const std::vector<EncodedPicture> first = encodeAll(dataPictures(), context);
+    const std::vector<uint8_t> vertexProgram = readAsset("shaders/reflection_vertex.cg");
+    const std::vector<uint8_t> fragmentProgram = readAsset("shaders/reflection_fragment.cg");
+
+    addPictures(data2, second, 0, 1, "data2.zpk");
+    addEntry(data2, kMusicId, musicJob.get(), "data2.zpk");
+    AddData2ModelEntries(data2);
+    addPictures(data2, second, 2, kFragmentProgramId, "data2.zpk");
+    addEntry(data2, kFragmentProgramId, fragmentProgram, "data2.zpk");
+    addEntry(data2, kVertexProgramId, vertexProgram, "data2.zpk");
+    addPictures(data2, second, kVertexProgramId + 1, 0xFFFF, "data2.zpk");
+
+    addPictures(data, first, 0, 32, "data.zpk");
+    AddDataModelEntries(data);
+    addPictures(data, first, 33, 0xFFFF, "data.zpk");
+}
+
+std::vector<LabelledPicture> AssetGenerator::pictures() const {
+    const TextPainter sans(paths_.fonts + "/DejaVuSans-Bold.ttf");
+    const TitleTexts texts = TitleTexts::load(paths_.assets + "/texts/titles.txt");
+    const PictureContext context{sans, texts};
+    std::vector<LabelledPicture> out;
+    const std::pair<const char*, std::vector<PictureSpec>> packs[] = {{"data2", data2Pictures()},
+                                                                      {"data", dataPictures()}};
+    for (const auto& [name, specs] : packs) {
+        const std::vector<EncodedPicture> encoded = encodeAll(specs, context);
+        for (size_t i = 0; i < specs.size(); ++i) {
+            std::optional<Image> decoded = decodeJpeg(encoded[i].jpeg);
+            if (!decoded) {
+                throw std::runtime_error(std::string("cannot decode ") + specs[i].caption);
+            }
+            out.push_back(
+                {std::string(name) + " " + std::to_string(specs[i].id) + " " + specs[i].caption,
+                 std::move(*decoded)});
+        }
+    }
+    return out;
+}

@@ -1,0 +1,74 @@
+// assetgen: writes the show's data packs, or a contact sheet of their pictures.
+//
+//   assetgen --out DIR [--assets DIR] [--fonts DIR]
+//       writes DIR/data2.zpk and DIR/data.zpk
+//   assetgen --contact-sheet FILE.png [--assets DIR] [--fonts DIR]
+//       writes every picture of both packs, labelled with pack and id, onto one PNG
+//
+// Exit status 0 on success, 1 on any failure (with a message on standard error).
+#include "tools/assetgen/AssetGenerator.h"
+#include "tools/assetgen/ContactSheet.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png"
+                         " [--assets DIR] [--fonts DIR]\n");
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GeneratorPaths paths{VELORIN_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu"};
+    std::string outDir;
+    std::string sheetPath;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
+            outDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
+            sheetPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--assets") == 0 && hasValue) {
+            paths.assets = argv[++i];
+        } else if (std::strcmp(argv[i], "--fonts") == 0 && hasValue) {
+            paths.fonts = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (outDir.empty() == sheetPath.empty()) {
+        return usage();
+    }
+    try {
+        const AssetGenerator generator(paths);
+        if (!sheetPath.empty()) {
+            const TextPainter captions(paths.fonts + "/DejaVuSans.ttf");
+            if (!writeContactSheet(generator.pictures(), captions, sheetPath)) {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", sheetPath.c_str());
+                return 1;
+            }
+            return 0;
+        }
+        PackWriter data2;
+        PackWriter data;
+        generator.build(data2, data);
+        for (const auto& [writer, name] :
+             {std::pair<PackWriter*, const char*>{&data2, "data2.zpk"}, {&data, "data.zpk"}}) {
+            const std::string path = outDir + "/" + name;
+            if (!writer->writeFile(path)) {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
