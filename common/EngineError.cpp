@@ -5,10 +5,10 @@
 
 void EngineError::Show() {
     const char* text = GetMessage();
-    if (Log* log = Log::current()) {
-        log->Note("Error Message:\n \"%s\"", text);
-    }
+    LogNote("Error Message:\n \"%s\"", text);
     MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR);
 }
 
-const char* EngineError::GetMessage() const { return "Unknown error has occured."; }
+const char* EngineError::GetMessage() const {
+    return "Unknown error has occured.";
+}

@@ -2,8 +2,12 @@
 // "AudioPort.dll") has exactly one Log, reached through Log::current(). The log is silent:
 // it is built with a file name but never opens or creates that file, and no call can fail.
 // The calls still name every start-up and shutdown step, so the step texts stay in the code.
+//
+// The free functions LogStep ... LogSkipped go to the current log and do nothing while there
+// is none, so code that narrates its steps needs no null checks.
 #pragma once
 
+#include <cstdarg>
 #include <fstream>
 #include <string>
 
@@ -30,9 +34,21 @@ public:
     void Failed() const;
     void Skipped() const;
 
+    // The same with an argument list already taken.
+    void StepV(const char* format, va_list arguments) const;
+    void AppendV(const char* format, va_list arguments) const;
+    void NoteV(const char* format, va_list arguments) const;
+
     const std::string& fileName() const { return fileName_; }
 
 private:
     std::string fileName_;
     std::ofstream stream_; // never opened
 };
+
+void LogStep(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogAppend(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogSucceeded();
+void LogFailed();
+void LogSkipped();

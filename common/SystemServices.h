@@ -106,8 +106,8 @@ UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR name);
 // Opens a file. CREATE_ALWAYS truncates or creates it (mode 0600 when created);
 // CREATE_NEW fails on an existing file; OPEN_EXISTING fails on a missing one.
 // INVALID_HANDLE_VALUE on failure.
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, void* security,
-                   DWORD creation, DWORD flags, HANDLE templateFile);
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, void* security, DWORD creation,
+                   DWORD flags, HANDLE templateFile);
 // Writes all bytes or fails; *written gets the count actually written.
 BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, void* overlapped);

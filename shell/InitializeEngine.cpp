@@ -1,0 +1,60 @@
+#include "shell/InitializeEngine.h"
+
+#include "common/Log.h"
+#include "demo/Timeline.h"
+#include "shell/DirectSetup.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowProc.h"
+#include "shell/RendererHost.h"
+#include "shell/SoundHost.h"
+#include "toolkit/GraphicsSetup.h"
+#include "toolkit/ShowContext.h"
+
+bool InitializeEngine() {
+    LogStep("Initializing Engine");
+    MainWindow* mainWindow = MainWindow::current();
+    RendererHost* rendererHost = RendererHost::current();
+    SoundHost* soundHost = SoundHost::current();
+    if (mainWindow == nullptr || rendererHost == nullptr || soundHost == nullptr) {
+        return false;
+    }
+
+    // The start-up choices: modules loaded, display mode and sound options stored.
+    if (!RunDirectSetup()) {
+        return false;
+    }
+
+    mainWindow->SetTitle("Velorin");
+    mainWindow->SetIcon(LoadIconA(nullptr, IDI_WINLOGO));
+    mainWindow->SetUpWindowClass(MainWindowProc);
+    if (!mainWindow->Create()) {
+        LogFailed();
+        mainWindow->Show();
+        return false;
+    }
+    LogSucceeded();
+
+    SetShowRenderer(rendererHost->GetRenderer());
+    if (!rendererHost->InitRenderer(mainWindow->GetHandleAddress(), InitializeGraphics)) {
+        LogFailed();
+        if (rendererHost->getCode() != EngineError::NoErrorCode) {
+            rendererHost->Show();
+        }
+        return false;
+    }
+    LogSucceeded();
+
+    SetShowSound(soundHost->GetSound());
+    if (!soundHost->InitSound(mainWindow->GetHandleAddress())) {
+        LogFailed();
+        soundHost->Show();
+        return false;
+    }
+    LogSucceeded();
+
+    if (!LoadShowMusic()) {
+        return false;
+    }
+    LogSucceeded();
+    return true;
+}

@@ -1,0 +1,45 @@
+// A fixture on the Win32 layer's null backend: message boxes are recorded instead of shown,
+// no failure is injected, the call record is fresh, and the program directory is restored
+// after the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/Win32Testing.h"
+
+class NullBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Win32SelectBackend(Win32Backend::Null);
+        Win32ClearFailures();
+        Win32ResetCalls();
+        Win32SetMessageBoxRecorder([this](const std::string& text, const std::string& caption) {
+            boxes_.emplace_back(text, caption);
+        });
+        programDirectory_ = Win32ProgramDirectory();
+    }
+
+    void TearDown() override {
+        Win32SetMessageBoxRecorder({});
+        Win32ClearFailures();
+        Win32SetProgramDirectory(programDirectory_);
+    }
+
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes_) {
+            texts.push_back(box.first);
+        }
+        return texts;
+    }
+
+    std::vector<std::pair<std::string, std::string>> boxes_;
+
+private:
+    std::string programDirectory_;
+};
