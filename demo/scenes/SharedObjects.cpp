@@ -1,0 +1,43 @@
+#include "demo/scenes/SharedObjects.h"
+
+#include "common/SystemServices.h"
+#include "demo/Timeline.h"
+#include "toolkit/effects/ParticleField.h"
+
+namespace {
+
+ParticleField particleField;
+
+} // namespace
+
+ParticleField& SharedParticleField() {
+    return particleField;
+}
+
+void InitParticleField(uint16_t mode, int16_t count, float parameter) {
+    particleField.init(mode, count, parameter);
+}
+
+void StepParticleOrbits() {
+    particleField.stepOrbits();
+}
+
+void PlaceParticlesOnHelix() {
+    particleField.placeOnHelix(GetMusicTime());
+}
+
+void PlaceParticlesRising() {
+    particleField.placeRising(GetTickCount());
+}
+
+void PlaceParticlesOnSpheres() {
+    particleField.placeOnSpheres(GetMusicTime());
+}
+
+void DrawParticleSprites(float scale, float halfSize) {
+    particleField.drawSprites(scale, halfSize);
+}
+
+void DrawParticleRays() {
+    particleField.drawRays();
+}

@@ -1,0 +1,29 @@
+// The objects that more than one scene draws with, in one place so that no scene reaches into
+// another scene's unit.
+//
+// The particle field of scenes 1, 2, 3 and 6 (toolkit/effects/ParticleField.h): one field for
+// the whole run, never reset between scenes. The operations below are the scenes' way to it;
+// they read the clocks the field's rules follow (music time, GetTickCount).
+#pragma once
+
+#include <cstdint>
+
+class ParticleField;
+
+// The shared particle field.
+ParticleField& SharedParticleField();
+
+// Set-up with a mode (2 orbiting shell, 3 random phases, 4 rotating spheres, others: count
+// only), a count of at most 250 and a parameter.
+void InitParticleField(uint16_t mode, int16_t count, float parameter);
+// One step of every particle's own small rotation (scene 1's timer).
+void StepParticleOrbits();
+// Placement rules: on a spinning helix (music time), on a rising turning ring (GetTickCount),
+// on rotating spheres (music time).
+void PlaceParticlesOnHelix();
+void PlaceParticlesRising();
+void PlaceParticlesOnSpheres();
+// Camera-facing sprites scaled by scale with quad half-size 0.45 (scene 1) or the given one.
+void DrawParticleSprites(float scale, float halfSize = 0.45f);
+// The fan of fading rays from the origin to consecutive particles.
+void DrawParticleRays();
