@@ -1,6 +1,7 @@
 #include "resources/DataPack.h"
 
 #include "resources/PackFormat.h"
+#include "resources/PackIndex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,14 +20,6 @@ struct DataPack {
 DataPack& currentPack() {
     static DataPack pack;
     return pack;
-}
-
-uint32_t readLe(const uint8_t* at, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) {
-        value = (value << 8) | at[i];
-    }
-    return value;
 }
 
 struct FileCloser {
@@ -55,7 +48,7 @@ bool LoadPack(const char* fileName) {
     if (!image || std::fread(image.get(), 1, fileSize, file.get()) != fileSize) {
         return false;
     }
-    if (std::memcmp(image.get(), kPackMagic, kPackMagicSize) != 0) {
+    if (!hasPackMagic(image.get(), fileSize)) {
         return false;
     }
     DataPack& pack = currentPack();
@@ -76,23 +69,14 @@ bool FindPackEntry(uint16_t id, uint32_t& size, uint32_t& offset) {
         return false;
     }
     const uint8_t* entries = pack.image.get() + kPackMagicSize;
-    const uint64_t area = pack.entryAreaSize;
     uint64_t at = 0;
-    while (at + kPackEntryHeaderSize <= area) {
-        const uint32_t entryId = readLe(entries + at, 2);
-        const uint32_t entrySize = readLe(entries + at + 2, 4);
-        const uint64_t end = at + kPackEntryHeaderSize + entrySize;
-        if (end > area) {
-            // The data runs past the end of the pack: neither it nor anything after it is an
-            // entry.
-            return false;
-        }
-        if (entryId == id) {
-            size = entrySize;
-            offset = static_cast<uint32_t>(at);
+    PackEntryInfo entry;
+    while (nextPackEntry(entries, pack.entryAreaSize, at, entry)) {
+        if (entry.id == id) {
+            size = entry.size;
+            offset = entry.offset;
             return true;
         }
-        at = end;
     }
     return false;
 }

@@ -12,8 +12,12 @@ namespace {
 constexpr char kFailurePrefix[] = "Can't Load \"";
 constexpr char kFailureSuffix[] = "\".\nFile Is Corrupted Or Don't Exist.";
 
-// Swaps row i with row height - 1 - i for every row above the middle; an odd middle row stays.
-void flipRows(uint8_t* pixels, int width, int height) {
+} // namespace
+
+void flipJpegRows(uint8_t* pixels, int width, int height) {
+    if (pixels == nullptr || width <= 0 || height <= 1) {
+        return;
+    }
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> temporary(rowBytes);
     for (int i = 0; i < height / 2; ++i) {
@@ -24,8 +28,6 @@ void flipRows(uint8_t* pixels, int width, int height) {
         std::memcpy(bottom, temporary.data(), rowBytes);
     }
 }
-
-} // namespace
 
 bool loadJpeg(const char* fileName, int& width, int& height, int& channels,
               std::unique_ptr<uint8_t[]>& pixels) {
@@ -50,7 +52,7 @@ bool loadJpegTexture(const char* fileName, uint32_t& name, GLint minFilter, GLin
     if (bindTarget != GL_TEXTURE_CUBE_MAP) {
         glGenTextures(1, &name);
     }
-    flipRows(pixels.get(), width, height);
+    flipJpegRows(pixels.get(), width, height);
     glBindTexture(bindTarget, name);
     glTexParameteri(bindTarget, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(bindTarget, GL_TEXTURE_MAG_FILTER, magFilter);

@@ -25,6 +25,10 @@ bool loadJpeg(const char* fileName, int& width, int& height, int& channels,
 bool loadJpegTexture(const char* fileName, uint32_t& name, GLint minFilter, GLint magFilter,
                      GLenum bindTarget, GLenum uploadTarget);
 
+// Turns width x height RGB rows upside down in place: row i swaps with row height - 1 - i for
+// every row above the middle, so the middle row of an odd height stays where it is.
+void flipJpegRows(uint8_t* pixels, int width, int height);
+
 // The text a load step reports when loadJpegTexture failed:
 //   Can't Load "<fileName>".\nFile Is Corrupted Or Don't Exist.
 // A null name shows as an empty one. The buffer is allocated with new[] to exactly the text's

@@ -1,0 +1,123 @@
+#include "resources/TempFile.h"
+
+#include "resources/DataPack.h"
+#include "resources/PackWriter.h"
+#include "tests/resources/JpegSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// Temporary files go to a private folder (TMPDIR), the pack comes from another one.
+class TempFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        hadTmpdir_ = old != nullptr;
+        oldTmpdir_ = old != nullptr ? old : "";
+        ::setenv("TMPDIR", temp_.path().c_str(), 1);
+        PackWriter writer;
+        ASSERT_TRUE(writer.add(1, {10, 20, 30}));
+        ASSERT_TRUE(writer.add(2, {40}));
+        ASSERT_TRUE(writer.add(3, {}));
+        ASSERT_TRUE(LoadPack(packs_.write("pack.zpk", writer.bytes()).c_str()));
+    }
+    void TearDown() override {
+        FreePack();
+        if (hadTmpdir_) {
+            ::setenv("TMPDIR", oldTmpdir_.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+
+    ScratchDir temp_;
+    ScratchDir packs_;
+    bool hadTmpdir_ = false;
+    std::string oldTmpdir_;
+};
+
+TEST_F(TempFileTest, ExtractWritesTheEntryToAPrivateVlrFile) {
+    TempFile file;
+    EXPECT_STREQ(file.path(), "");
+    const char* path = file.Extract(1);
+    ASSERT_NE(path, nullptr);
+    const std::filesystem::path written(path);
+    EXPECT_EQ(written.parent_path(), temp_.path());
+    const std::string name = written.filename().string();
+    EXPECT_EQ(name.substr(0, 3), "VLR");
+    EXPECT_EQ(written.extension(), ".tmp");
+    EXPECT_EQ(name.size(), 11u); // VLRxxxx.tmp
+    EXPECT_EQ(readBytes(written), (std::vector<uint8_t>{10, 20, 30}));
+    EXPECT_EQ(file.size(), 3u);
+    EXPECT_EQ(file.written(), 3u);
+    struct stat info {};
+    ASSERT_EQ(::stat(path, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(TempFileTest, SecondExtractReplacesTheFirstAndDestructionRemovesTheLast) {
+    std::string first;
+    std::string second;
+    {
+        TempFile file;
+        first = file.Extract(1);
+        second = file.Extract(2);
+        EXPECT_NE(first, second);
+        EXPECT_FALSE(std::filesystem::exists(first));
+        EXPECT_EQ(readBytes(second), (std::vector<uint8_t>{40}));
+        EXPECT_EQ(temp_.count(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(temp_.count(), 0u);
+}
+
+TEST_F(TempFileTest, EmptyEntryGivesAnEmptyFile) {
+    TempFile file;
+    const char* path = file.Extract(3);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(TempFileTest, MissingEntryGivesNullAndLeavesNothing) {
+    TempFile file;
+    ASSERT_NE(file.Extract(1), nullptr);
+    EXPECT_EQ(file.Extract(77), nullptr);
+    EXPECT_STREQ(file.path(), "");
+    EXPECT_EQ(temp_.count(), 0u);
+    FreePack();
+    EXPECT_EQ(file.Extract(1), nullptr); // no pack at all
+    EXPECT_EQ(temp_.count(), 0u);
+}
+
+TEST_F(TempFileTest, UncreatableFileGivesNull) {
+    const std::string missing = (temp_.path() / "gone").string();
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    TempFile file;
+    EXPECT_EQ(file.Extract(1), nullptr);
+    EXPECT_STREQ(file.path(), "");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {
+    // Files another program left with our prefix stay untouched: every name is created anew.
+    for (int i = 0; i < 16; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "VLR%04X.tmp", i);
+        temp_.write(name, {0xEE});
+    }
+    TempFile file;
+    for (int round = 0; round < 50; ++round) {
+        const char* path = file.Extract(1);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(readBytes(path), (std::vector<uint8_t>{10, 20, 30}));
+    }
+    EXPECT_EQ(temp_.count(), 17u);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "tools/zpk/ZpkTool.h"
+
+#include "resources/PackWriter.h"
+#include "tests/resources/JpegSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class ZpkToolTest : public ::testing::Test {
+protected:
+    int run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        ZpkTool tool(out_, err_);
+        return tool.run(args);
+    }
+    std::string file(const std::string& name) const { return (dir_.path() / name).string(); }
+
+    ScratchDir dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ZpkToolTest, CreateListExtractRoundTrip) {
+    const auto jpeg = solidJpeg(8, 8, 1, 2, 3);
+    dir_.write("a.jpg", jpeg);
+    dir_.write("shader.cg", {'f', 'l', 'o', 'a', 't', '4', ' ', 'x', ';', '\n'});
+    dir_.write("empty.bin", {});
+    ASSERT_EQ(run({"create", file("p.zpk"), "7=" + file("a.jpg"), "32=" + file("shader.cg"),
+                   "0=" + file("empty.bin")}),
+              0)
+        << err_.str();
+    ASSERT_EQ(run({"list", file("p.zpk")}), 0) << err_.str();
+    std::ostringstream expected;
+    expected << "7 " << jpeg.size() << " 0 jpeg\n"
+             << "32 10 " << 6 + jpeg.size() << " text\n"
+             << "0 0 " << 6 + jpeg.size() + 6 + 10 << " data\n";
+    EXPECT_EQ(out_.str(), expected.str());
+    ASSERT_EQ(run({"extract", file("p.zpk"), "7", file("out.jpg")}), 0) << err_.str();
+    EXPECT_EQ(readBytes(file("out.jpg")), jpeg);
+    EXPECT_EQ(run({"check", file("p.zpk")}), 0);
+    EXPECT_NE(out_.str().find("ok, 3 entries"), std::string::npos) << out_.str();
+    EXPECT_EQ(run({"build", file("q.zpk"), "1=" + file("a.jpg")}), 0);
+}
+
+TEST_F(ZpkToolTest, SniffsEveryKind) {
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* kind;
+    } cases[] = {
+        {{0xFF, 0xD8, 0xFF, 0xE0}, "jpeg"},
+        {{'O', 'g', 'g', 'S', 0}, "ogg"},
+        {{'f', 'L', 'a', 'C'}, "flac"},
+        {{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "wav"},
+        {{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'L', 'W', 'O', '2'}, "lwo2"},
+        {{0x4D, 0x4D, 0x10, 0, 0, 0, 2, 0}, "3ds"},
+        {{'h', 'i', '\n'}, "text"},
+        {{0x00, 0x01, 0x02}, "data"},
+        {{}, "data"},
+        {{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'L', 'W'}, "data"}, // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(ZpkTool::sniffKind(c.bytes.data(), c.bytes.size()), c.kind) << c.kind;
+    }
+}
+
+TEST_F(ZpkToolTest, CheckReportsDuplicatesAndEntriesPastTheEnd) {
+    PackWriter writer;
+    ASSERT_TRUE(writer.add(5, {1, 2}));
+    std::vector<uint8_t> bytes = writer.bytes();
+    bytes.insert(bytes.end(), {5, 0, 1, 0, 0, 0, 0});       // duplicate id 5
+    bytes.insert(bytes.end(), {6, 0, 0xFF, 0, 0, 0, 1, 2}); // size 255, 2 bytes left
+    dir_.write("bad.zpk", bytes);
+    EXPECT_EQ(run({"check", file("bad.zpk")}), 1);
+    EXPECT_NE(out_.str().find("duplicate id 5 at offset 8"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("entry 6 at offset 15 runs past the end (size 255, 2 bytes left)"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_EQ(run({"list", file("bad.zpk")}), 1);
+    EXPECT_EQ(out_.str(), "5 2 0 data\n5 1 8 data\n");
+
+    bytes.resize(bytes.size() - 5); // leaves 3 bytes of the last header
+    dir_.write("cut.zpk", bytes);
+    EXPECT_EQ(run({"check", file("cut.zpk")}), 1);
+    EXPECT_NE(out_.str().find("cut short (3 of 6 bytes)"), std::string::npos) << out_.str();
+}
+
+TEST_F(ZpkToolTest, RefusesBadInput) {
+    dir_.write("a.bin", {1});
+    dir_.write("notapack", {'h', 'e', 'l', 'l', 'o', '!', '!'});
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(run({"list"}), 2);
+    EXPECT_EQ(run({"frobnicate", file("x")}), 2);
+    EXPECT_EQ(run({"list", file("missing.zpk")}), 1);
+    EXPECT_EQ(run({"list", file("notapack")}), 1);
+    EXPECT_NE(err_.str().find("not a pack"), std::string::npos);
+    EXPECT_EQ(run({"create", file("p.zpk"), "65535=" + file("a.bin")}), 2);
+    EXPECT_EQ(run({"create", file("p.zpk"), "x=" + file("a.bin")}), 2);
+    EXPECT_EQ(run({"create", file("p.zpk"), "1="}), 2);
+    EXPECT_EQ(run({"create", file("p.zpk"), "1=" + file("a.bin"), "1=" + file("a.bin")}), 1);
+    EXPECT_EQ(run({"create", file("p.zpk"), "1=" + file("none.bin")}), 1);
+    EXPECT_FALSE(std::filesystem::exists(file("p.zpk")));
+    ASSERT_EQ(run({"create", file("p.zpk"), "1=" + file("a.bin")}), 0);
+    EXPECT_EQ(run({"extract", file("p.zpk"), "2", file("o")}), 1);
+    EXPECT_EQ(run({"extract", file("p.zpk"), "-1", file("o")}), 2);
+    EXPECT_FALSE(std::filesystem::exists(file("o")));
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "tools/zpk/ZpkTool.h"
+
+#include "resources/PackFormat.h"
+#include "resources/PackIndex.h"
+#include "resources/PackWriter.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+// A pack entry id: a decimal number below 65535.
+bool parseId(const std::string& text, uint16_t& id) {
+    if (text.empty() || text.size() > 5) {
+        return false;
+    }
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value >= kPackNoEntry) {
+        return false;
+    }
+    id = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool startsWith(const uint8_t* data, size_t size, const char* text, size_t at = 0) {
+    const size_t length = std::strlen(text);
+    return size >= at + length && std::memcmp(data + at, text, length) == 0;
+}
+
+bool looksLikeText(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return false;
+    }
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t c = data[i];
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') {
+            return false;
+        }
+        if (c == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const char* ZpkTool::sniffKind(const uint8_t* data, size_t size) {
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        return "jpeg";
+    }
+    if (startsWith(data, size, "OggS")) {
+        return "ogg";
+    }
+    if (startsWith(data, size, "fLaC")) {
+        return "flac";
+    }
+    if (startsWith(data, size, "RIFF") && startsWith(data, size, "WAVE", 8)) {
+        return "wav";
+    }
+    if (startsWith(data, size, "FORM") && startsWith(data, size, "LWO2", 8)) {
+        return "lwo2";
+    }
+    if (size >= 6 && data[0] == 0x4D && data[1] == 0x4D) {
+        // Main chunk 0x4D4D whose length (u32 LE) covers the chunk header at least.
+        const uint32_t length = static_cast<uint32_t>(data[2]) | (uint32_t{data[3]} << 8) |
+                                (uint32_t{data[4]} << 16) | (uint32_t{data[5]} << 24);
+        if (length >= 6) {
+            return "3ds";
+        }
+    }
+    if (looksLikeText(data, size)) {
+        return "text";
+    }
+    return "data";
+}
+
+int ZpkTool::run(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return usage();
+    }
+    const std::string& command = args[0];
+    if (command == "list" && args.size() == 2) {
+        return list(args[1]);
+    }
+    if (command == "extract" && args.size() == 4) {
+        return extract(args[1], args[2], args[3]);
+    }
+    if ((command == "create" || command == "build") && args.size() >= 2) {
+        return create(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (command == "check" && args.size() == 2) {
+        return check(args[1]);
+    }
+    return usage();
+}
+
+int ZpkTool::usage() {
+    err_ << "usage: zpk list PACK\n"
+            "       zpk extract PACK ID OUTFILE\n"
+            "       zpk create PACK ID=FILE [ID=FILE ...]\n"
+            "       zpk check PACK\n";
+    return kUsage;
+}
+
+bool ZpkTool::readPack(const std::string& path, std::vector<uint8_t>& image) {
+    if (!readFile(path, image)) {
+        err_ << "zpk: cannot read " << path << "\n";
+        return false;
+    }
+    if (!hasPackMagic(image.data(), image.size())) {
+        err_ << "zpk: " << path << " is not a pack (no \"pienia\" magic)\n";
+        return false;
+    }
+    return true;
+}
+
+int ZpkTool::list(const std::string& pack) {
+    std::vector<uint8_t> image;
+    if (!readPack(pack, image)) {
+        return kFailed;
+    }
+    const PackIndex index = indexPack(image.data(), image.size());
+    for (const PackEntryInfo& entry : index.entries) {
+        const uint8_t* data = image.data() + kPackDataBase + entry.offset;
+        out_ << entry.id << ' ' << entry.size << ' ' << entry.offset << ' '
+             << sniffKind(data, entry.size) << '\n';
+    }
+    if (index.damaged) {
+        err_ << "zpk: " << pack << ": damaged entry at offset " << index.damageOffset
+             << ", the rest of the pack is unreadable\n";
+        return kFailed;
+    }
+    return kOk;
+}
+
+int ZpkTool::extract(const std::string& pack, const std::string& idText,
+                     const std::string& outFile) {
+    uint16_t id = 0;
+    if (!parseId(idText, id)) {
+        err_ << "zpk: bad entry id \"" << idText << "\"\n";
+        return kUsage;
+    }
+    std::vector<uint8_t> image;
+    if (!readPack(pack, image)) {
+        return kFailed;
+    }
+    const PackIndex index = indexPack(image.data(), image.size());
+    for (const PackEntryInfo& entry : index.entries) {
+        if (entry.id != id) {
+            continue;
+        }
+        std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data() + kPackDataBase + entry.offset),
+                  static_cast<std::streamsize>(entry.size));
+        out.close();
+        if (!out) {
+            err_ << "zpk: cannot write " << outFile << "\n";
+            return kFailed;
+        }
+        return kOk;
+    }
+    err_ << "zpk: no entry " << id << " in " << pack << "\n";
+    return kFailed;
+}
+
+int ZpkTool::create(const std::string& pack, const std::vector<std::string>& specs) {
+    PackWriter writer;
+    for (const std::string& spec : specs) {
+        const size_t equals = spec.find('=');
+        uint16_t id = 0;
+        if (equals == std::string::npos || !parseId(spec.substr(0, equals), id) ||
+            equals + 1 == spec.size()) {
+            err_ << "zpk: bad entry \"" << spec << "\" (expected ID=FILE, ID below 65535)\n";
+            return kUsage;
+        }
+        const std::string file = spec.substr(equals + 1);
+        std::vector<uint8_t> data;
+        if (!readFile(file, data)) {
+            err_ << "zpk: cannot read " << file << "\n";
+            return kFailed;
+        }
+        if (!writer.add(id, std::move(data))) {
+            err_ << "zpk: entry " << id << " given twice or too large\n";
+            return kFailed;
+        }
+    }
+    if (!writer.writeFile(pack)) {
+        err_ << "zpk: cannot write " << pack << "\n";
+        return kFailed;
+    }
+    return kOk;
+}
+
+int ZpkTool::check(const std::string& pack) {
+    std::vector<uint8_t> image;
+    if (!readPack(pack, image)) {
+        return kFailed;
+    }
+    const PackIndex index = indexPack(image.data(), image.size());
+    bool ok = true;
+    std::map<uint16_t, uint32_t> firstOffset;
+    for (const PackEntryInfo& entry : index.entries) {
+        const auto [it, fresh] = firstOffset.emplace(entry.id, entry.offset);
+        if (!fresh) {
+            out_ << pack << ": duplicate id " << entry.id << " at offset " << entry.offset
+                 << " (first at " << it->second << ", which is the one used)\n";
+            ok = false;
+        }
+    }
+    if (index.damaged) {
+        const uint64_t area = image.size() - kPackMagicSize;
+        const uint64_t left = area - index.damageOffset;
+        if (left < kPackEntryHeaderSize) {
+            out_ << pack << ": entry header at offset " << index.damageOffset << " is cut short ("
+                 << left << " of 6 bytes)\n";
+        } else {
+            const uint8_t* header = image.data() + kPackMagicSize + index.damageOffset;
+            const uint32_t size = static_cast<uint32_t>(header[2]) | (uint32_t{header[3]} << 8) |
+                                  (uint32_t{header[4]} << 16) | (uint32_t{header[5]} << 24);
+            const uint32_t id = static_cast<uint32_t>(header[0]) | (uint32_t{header[1]} << 8);
+            out_ << pack << ": entry " << id << " at offset " << index.damageOffset
+                 << " runs past the end (size " << size << ", " << left - kPackEntryHeaderSize
+                 << " bytes left)\n";
+        }
+        ok = false;
+    }
+    if (ok) {
+        out_ << pack << ": ok, " << index.entries.size() << " entries\n";
+        return kOk;
+    }
+    return kFailed;
+}

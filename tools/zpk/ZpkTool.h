@@ -1,0 +1,37 @@
+// The pack tool's commands, callable from tests; ZpkMain.cpp is only the entry point.
+//
+//   zpk list PACK                  one line per entry: ID SIZE OFFSET KIND
+//   zpk extract PACK ID OUTFILE    the data of the first entry with that id
+//   zpk create PACK ID=FILE ...    a new pack with those entries, in that order ("build" too)
+//   zpk check PACK                 reports entries past the end and duplicate ids
+//
+// Exit codes: 0 success, 1 a damaged pack (check) or a failed operation, 2 wrong usage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class ZpkTool {
+public:
+    ZpkTool(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    // Runs one command line (arguments after the program name).
+    int run(const std::vector<std::string>& args);
+
+    // What an entry holds, from its first bytes: jpeg, ogg, flac, wav, lwo2, 3ds, text or data.
+    static const char* sniffKind(const uint8_t* data, size_t size);
+
+private:
+    int list(const std::string& pack);
+    int extract(const std::string& pack, const std::string& id, const std::string& outFile);
+    int create(const std::string& pack, const std::vector<std::string>& specs);
+    int check(const std::string& pack);
+    int usage();
+    bool readPack(const std::string& path, std::vector<uint8_t>& image);
+
+    std::ostream& out_;
+    std::ostream& err_;
+};
