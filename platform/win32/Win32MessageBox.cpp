@@ -36,7 +36,7 @@ void WriteToStandardError(const std::string& caption, const std::string& text) {
 bool Win32HasDisplay() {
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.backend == Win32Backend::Sdl && Win32EnsureVideoLocked(state);
+    return Win32HasUserDisplayLocked(state);
 }
 
 extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -50,8 +50,8 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         recorder = state.recorder;
-        if (!recorder && state.backend == Win32Backend::Sdl) {
-            showBox = Win32EnsureVideoLocked(state);
+        if (!recorder) {
+            showBox = Win32HasUserDisplayLocked(state);
             if (Win32WindowRecord* record = Win32FindWindowLocked(state, owner)) {
                 parent = record->sdlWindow;
             }

@@ -5,11 +5,34 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
 // The layer is loaded with the program, before main(): this is the process's start.
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+// The SDL video drivers that put windows in front of a user, as far as the environment
+// names a display for them. SDL would otherwise fall back to its offscreen driver and
+// "succeed" on a machine with no display at all.
+std::string RealDisplayDrivers() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') {
+        return chosen;
+    }
+    std::string drivers;
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 != nullptr && x11[0] != '\0') {
+        drivers = "x11";
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0') {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
 
 void QuitVideoLocked(Win32State& state) {
     if (state.videoReady) {
@@ -53,7 +76,12 @@ bool Win32EnsureVideoLocked(Win32State& state) {
     if (state.backend == Win32Backend::Offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        std::string drivers = RealDisplayDrivers();
+        if (drivers.empty()) {
+            state.videoFailed = true;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     // Closing the last window is a close request like any other, not an extra quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -67,6 +95,15 @@ bool Win32EnsureVideoLocked(Win32State& state) {
     state.videoReady = true;
     state.videoThread = std::this_thread::get_id();
     return true;
+}
+
+bool Win32HasUserDisplayLocked(Win32State& state) {
+    if (state.backend != Win32Backend::Sdl || !Win32EnsureVideoLocked(state)) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 DWORD Win32TickCountLocked(const Win32State& state) {

@@ -107,6 +107,10 @@ bool Win32FailsLocked(const Win32State& state, Win32Failure failure);
 // (or on the null backend). Only the first successful caller's thread pumps events.
 bool Win32EnsureVideoLocked(Win32State& state);
 
+// True when windows and message boxes reach a user: the Sdl backend on an X11 or Wayland
+// display (not SDL's offscreen or dummy drivers chosen through the environment).
+bool Win32HasUserDisplayLocked(Win32State& state);
+
 // GetTickCount's value; the lock must be held.
 DWORD Win32TickCountLocked(const Win32State& state);
 
