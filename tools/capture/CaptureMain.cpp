@@ -1,0 +1,290 @@
+// velorin-capture: renders the show without a window, deterministically, to PNG frames or to
+// a video with the music. It runs the program's own start-up path on an offscreen GL context
+// (main window, renderer module "GLPort.dll", InitializeGraphics, LoadShowMusic,
+// LoadAllScenes) with a virtual clock: the music position is the capture time, GetTickCount
+// and timers follow it, and the run-time random numbers are seeded once. Exit codes: 0 done,
+// 1 the show failed to start or a frame could not be written, 2 bad arguments, missing data
+// packs or a missing ffmpeg.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/Log.h"
+#include "demo/Timeline.h"
+#include "platform/win32/Win32Testing.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowProc.h"
+#include "shell/RendererHost.h"
+#include "shell/ShellValues.h"
+#include "toolkit/GraphicsSetup.h"
+#include "toolkit/ShowContext.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/CaptureSound.h"
+#include "tools/capture/FrameSchedule.h"
+#include "tools/capture/PngFile.h"
+#include "tools/capture/ProgressBar.h"
+#include "tools/capture/VideoPipe.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kRunError = 1;
+
+int usageError(const std::string& text) {
+    std::fprintf(stderr, "velorin-capture: %s\n%s", text.c_str(), kCaptureUsage);
+    return kUsageError;
+}
+
+int runError(const std::string& text) {
+    std::fprintf(stderr, "velorin-capture: %s\n", text.c_str());
+    return kRunError;
+}
+
+std::string currentDirectory() {
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : ".";
+}
+
+std::string absolutePath(const std::string& path, const std::string& base) {
+    return !path.empty() && path[0] == '/' ? path : base + "/" + path;
+}
+
+std::string programDirectory() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Creates the folder and its parents; true when it exists afterwards.
+bool makeDirectories(const std::string& path) {
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The drawn frame (back buffer), rows top to bottom.
+void readFrame(int width, int height, std::vector<uint8_t>& rgb) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgb.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&rgb[static_cast<std::size_t>(y) * rowBytes],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * rowBytes], rowBytes);
+    }
+}
+
+// Runs the window messages that are due (timers set by the scenes fire from here).
+void pumpMessages() {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+class Capture {
+public:
+    Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
+        : options_(options), outDir_(outDir), video_(video) {}
+
+    int run();
+
+private:
+    int startShow();
+    int renderFrames();
+    void stopShow();
+
+    const CaptureOptions& options_;
+    std::string outDir_;
+    std::string video_;
+    std::string ffmpeg_;
+    Log log_{"CVDebug.log"};
+    MainWindow window_;
+    RendererHost rendererHost_;
+    CaptureSound sound_;
+    DWORD clock_ = 0;
+};
+
+int Capture::startShow() {
+    window_.SetFullScreen(false);
+    window_.SetWidth(options_.width);
+    window_.SetHeight(options_.height);
+    window_.SetTitle("Velorin");
+    window_.SetUpWindowClass(MainWindowProc);
+    if (!window_.Create()) {
+        return runError("cannot create the offscreen window");
+    }
+    if (!rendererHost_.LoadModule(kRendererOpenGL)) {
+        return runError("cannot load the renderer module GLPort.dll");
+    }
+    SetShowRenderer(rendererHost_.GetRenderer());
+    SetShowSound(&sound_);
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), InitializeGraphics)) {
+        return runError(std::string("the renderer did not start: ") + LastErrorTextOrEmpty());
+    }
+    if (!LoadShowMusic()) {
+        return runError("the music could not be loaded");
+    }
+    if (!LoadAllScenes()) {
+        return runError(std::string("loading failed: ") + LastErrorTextOrEmpty());
+    }
+    sound_.Play();
+    return 0;
+}
+
+int Capture::renderFrames() {
+    const int rate = simulationRate(options_.fps);
+    std::vector<double> targets;
+    double audioStart = 0.0;
+    if (!options_.at.empty()) {
+        targets = options_.at;
+        std::sort(targets.begin(), targets.end());
+    } else {
+        const double to = options_.toEnd ? sound_.duration() : options_.to;
+        targets = rangeTargets(options_.hasRange ? options_.from : 0.0, to, options_.fps);
+        audioStart = options_.hasRange ? options_.from : 0.0;
+    }
+    const std::vector<ScheduledFrame> frames = buildSchedule(targets, options_.replay, rate);
+
+    VideoPipe pipe;
+    if (!video_.empty() && !pipe.start(ffmpeg_, options_.width, options_.height, options_.fps,
+                                       sound_.musicPath(), audioStart, video_)) {
+        return runError("cannot start ffmpeg");
+    }
+    const int width = static_cast<int>(ScreenWidth);
+    const int height = static_cast<int>(ScreenHeight);
+    if (width != options_.width || height != options_.height) {
+        return runError("the renderer did not take the frame size");
+    }
+    RendererInterface* renderer = rendererHost_.GetRenderer();
+    ProgressBar progress(frames.size());
+    std::vector<uint8_t> rgb;
+    std::size_t done = 0;
+    for (const ScheduledFrame& frame : frames) {
+        const DWORD ticks = static_cast<DWORD>(std::llround(frame.time * 1000.0));
+        if (ticks > clock_) {
+            Win32AdvanceVirtualClock(ticks - clock_);
+            clock_ = ticks;
+        }
+        sound_.setTime(frame.time);
+        pumpMessages();
+        renderer->BeginFrame();
+        RunTimeline();
+        renderer->EndFrame();
+        if (frame.output) {
+            readFrame(width, height, rgb);
+            if (!video_.empty()) {
+                if (!pipe.write(rgb.data())) {
+                    progress.finish();
+                    return runError("ffmpeg stopped taking frames");
+                }
+            } else {
+                const std::string path = outDir_ + "/" + frameFileName(frame.time);
+                if (!writePngFile(path, width, height, rgb.data())) {
+                    progress.finish();
+                    return runError("cannot write " + path);
+                }
+            }
+        }
+        renderer->Present();
+        progress.step(++done);
+    }
+    progress.finish();
+    if (!video_.empty()) {
+        if (!pipe.finish()) {
+            return runError("ffmpeg failed to write " + video_);
+        }
+        std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
+    }
+    return 0;
+}
+
+void Capture::stopShow() {
+    SetShowSound(nullptr);
+    SetShowRenderer(nullptr);
+    rendererHost_.Close();
+    window_.Destroy();
+}
+
+int Capture::run() {
+    if (!video_.empty()) {
+        ffmpeg_ = VideoPipe::findFfmpeg();
+        if (ffmpeg_.empty()) {
+            return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
+        }
+    }
+    if (!outDir_.empty() && !makeDirectories(outDir_)) {
+        return usageError("cannot create the output folder " + outDir_);
+    }
+    int result = startShow();
+    if (result == 0) {
+        result = renderFrames();
+    }
+    stopShow();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CaptureOptions options;
+    std::string error;
+    if (!parseCaptureOptions(argc, argv, options, error)) {
+        return usageError(error);
+    }
+    if (options.help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
+    }
+    const std::string base = currentDirectory();
+    const std::string outDir = options.outDir.empty() ? "" : absolutePath(options.outDir, base);
+    const std::string video = options.video.empty() ? "" : absolutePath(options.video, base);
+
+    // The packs and the renderer module sit beside the program.
+    const std::string programDir = programDirectory();
+    for (const char* pack : {"data2.zpk", "data.zpk"}) {
+        const std::string path = programDir + "/" + pack;
+        if (access(path.c_str(), R_OK) != 0) {
+            return usageError("missing data pack " + path + " (build the assetgen target)");
+        }
+    }
+    if (chdir(programDir.c_str()) != 0) {
+        return usageError("cannot enter " + programDir);
+    }
+
+    Win32SelectBackend(Win32Backend::Offscreen);
+    Win32SetVirtualClock(true, 0);
+    Win32SetMessageBoxRecorder([](const std::string& text, const std::string& caption) {
+        std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
+    });
+    CrtSrand(options.seed);
+
+    Capture capture(options, outDir, video);
+    return capture.run();
+}

@@ -1,0 +1,51 @@
+// The command line of velorin-capture:
+//   --size WxH            frame size (default 640x480)
+//   --at T1,T2,...        write DIR/tTTT.ttt.png for each music time (seconds)
+//   --from A --to B       write every frame from A to B ...
+//   --fps N               ... at N frames per second (default 60)
+//   --out DIR             folder for the PNG frames (created when missing)
+//   --video FILE.mp4      encode the frames with ffmpeg, music muxed in (default: the whole
+//                         show, or --from/--to)
+//   --replay full|scene   full: every frame from 0 at the capture rate (default for video);
+//                         scene: the scenes before a time's scene get one frame at their start
+//                         and one just before their end, then that scene plays from its start
+//                         (default for PNG frames)
+//   --seed N              the run-time random seed set once at start (default 1)
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class ReplayMode { Full, Scene };
+
+struct CaptureOptions {
+    int width = 640;
+    int height = 480;
+    std::vector<double> at;
+    bool hasRange = false;
+    double from = 0.0;
+    double to = 0.0;
+    bool toEnd = false; // --video without --from/--to: up to the end of the music
+    int fps = 60;
+    std::string outDir;
+    std::string video;
+    bool replayGiven = false;
+    ReplayMode replay = ReplayMode::Scene;
+    unsigned seed = 1;
+    bool help = false;
+};
+
+// Parses argv[1 ..]. False with a one-line reason in error for anything malformed: unknown
+// options, missing or non-numeric values, sizes outside 16 .. 8192, rates outside 1 .. 240,
+// negative times, --from after --to, --at together with --from/--to, no --out or --video,
+// --at with --video.
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                         std::string& error);
+
+// The rate the show is simulated at: the requested rate, multiplied up to at least 31.
+int simulationRate(int fps);
+
+// "tTTT.ttt.png" for a time, e.g. 12.5 -> "t012.500.png".
+std::string frameFileName(double seconds);
+
+extern const char* const kCaptureUsage;

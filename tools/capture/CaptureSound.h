@@ -1,0 +1,62 @@
+// The sound interface of the frame-capture tool: no output device, a position that is the
+// capture time set by the tool, and a spectrum computed from the decoded music at that time
+// with the sound layer's own spectrum routine (the 1024 mono samples that end at the
+// position), so spectrum-driven effects look as they do live.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/SoundInterface.h"
+#include "platform/bass/Spectrum.h"
+
+class CaptureSound : public SoundInterface {
+public:
+    CaptureSound() = default;
+    ~CaptureSound() override = default;
+
+    // The capture time in seconds that GetPosition answers.
+    void setTime(double seconds) { time_ = seconds; }
+    double time() const { return time_; }
+    // Length of the decoded music in seconds (0 before LoadMusic).
+    double duration() const;
+    // The music file handed to LoadMusic (empty before).
+    const std::string& musicPath() const { return path_; }
+    // Decoded music as mono samples and its rate, for tests.
+    const std::vector<float>& monoSamples() const { return mono_; }
+    int sampleRate() const { return rate_; }
+
+    void SetDevice(int index) override;
+    bool IsFrequencySupported(uint32_t hz) override;
+    bool GetDeviceCaps(uint32_t capability) override;
+    uint32_t GetDeviceCount() override;
+    bool IsDeviceAvailable(uint32_t index) override;
+    const char* GetDeviceName(uint32_t index) override;
+    bool EnumerateDevices() override;
+    void SetFrequency(uint32_t hz) override;
+    // Prints the last failure to standard error.
+    void ShowError() override;
+    bool Init(HWND* window, bool noSoundDevice) override;
+    bool Shutdown() override;
+    void SetOption(uint32_t option) override;
+    // Decodes the whole file with libsndfile (channels averaged to mono). False with a
+    // message for ShowError when the file cannot be decoded.
+    bool LoadMusic(const char* path) override;
+    bool Play() override;
+    const char* GetName() override;
+    float GetPosition() override;
+    void UpdateSpectrum() override;
+    // 0 for an index outside 0 .. 511.
+    float GetSpectrumValue(int index) override;
+    uint32_t GetChannel() override;
+
+private:
+    double time_ = 0.0;
+    std::vector<float> mono_;
+    int rate_ = 0;
+    std::string path_;
+    std::string error_;
+    Spectrum spectrum_;
+    float window_[kSpectrumFftSize] = {};
+    float magnitudes_[kSpectrumBins] = {};
+};
