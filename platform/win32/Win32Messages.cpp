@@ -246,7 +246,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
     quit.message = WM_QUIT;
     quit.wParam = static_cast<WPARAM>(state.quitCode);
     quit.time = Win32TickCountLocked(state);
-    if (state.quitPending && window == nullptr && Matches(quit, nullptr, first, last)) {
+    // The quit message ignores the message range (never the window filter, as on Windows).
+    if (state.quitPending && window == nullptr) {
         *message = quit;
         if ((remove & PM_REMOVE) != 0) {
             state.quitPending = false;

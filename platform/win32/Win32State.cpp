@@ -38,6 +38,13 @@ void QuitVideoLocked(Win32State& state) {
     if (state.videoReady) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // SDL took its windows and contexts with it; the records stay, without them.
+    for (auto& entry : state.windows) {
+        entry.second.sdlWindow = nullptr;
+    }
+    for (auto& entry : state.contexts) {
+        entry.second.sdlContext = nullptr;
+    }
     state.videoReady = false;
     state.videoFailed = false;
 }

@@ -309,6 +309,7 @@ HWND SetFocus(HWND window) {
     }
     if (record->sdlWindow != nullptr) {
         SDL_RaiseWindow(record->sdlWindow);
+        SDL_SetWindowInputFocus(record->sdlWindow); // ignored by SDL while the window is unmapped
     }
     return previous;
 }

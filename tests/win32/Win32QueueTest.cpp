@@ -157,6 +157,18 @@ TEST_F(QueueTest, NoRemoveLeavesTheMessageAndFiltersSelect) {
     EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(QueueTest, QuitIgnoresTheRangeButNotTheWindowFilter) {
+    HWND window = createWindow();
+    PostQuitMessage(7);
+    MSG message{};
+    EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(QueueTest, DispatchAndSendReturnTheProcedureResult) {
     HWND window = createWindow();
     MSG message{};

@@ -127,6 +127,21 @@ TEST_F(X11Test, KeysAndCloseRequestsArriveAsMessages) {
     ASSERT_TRUE(WaitFor(window_, WM_CLOSE, &message));
 }
 
+TEST_F(X11Test, KeyPressedOnTheDisplayArrivesAsEscape) {
+    // Let the window be mapped and focused before the X server routes the key to it.
+    MSG message{};
+    for (int i = 0; i < 20; ++i) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&message);
+        }
+        SDL_Delay(5);
+    }
+    SetFocus(window_);
+    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    ASSERT_TRUE(WaitFor(window_, WM_KEYDOWN, &message));
+    EXPECT_EQ(message.wParam, VK_ESCAPE);
+}
+
 TEST_F(X11Test, DisplayModesAreStoredDepthAndWholeHertz) {
     DEVMODEA mode{};
     ASSERT_TRUE(EnumDisplaySettingsA(nullptr, 0, &mode));
@@ -141,6 +156,27 @@ TEST_F(X11Test, DisplayModesAreStoredDepthAndWholeHertz) {
     odd.dmPelsHeight = 567;
     EXPECT_EQ(ChangeDisplaySettingsA(&odd, CDS_FULLSCREEN), DISP_CHANGE_FAILED)
         << "no such mode: no silent change to another size";
+}
+
+TEST_F(X11Test, FullScreenAtTheDesktopSizeAndBack) {
+    DEVMODEA desktop{};
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &desktop));
+    desktop.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
+    ASSERT_EQ(ChangeDisplaySettingsA(&desktop, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(Win32GetSdlWindow(window_), &width, &height);
+    EXPECT_EQ(static_cast<DWORD>(width), desktop.dmPelsWidth);
+    EXPECT_EQ(static_cast<DWORD>(height), desktop.dmPelsHeight);
+    EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
+    SDL_PumpEvents();
+    SDL_GL_GetDrawableSize(Win32GetSdlWindow(window_), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+}
+
+TEST_F(X11Test, ScreenSaverIsOffWhileTheLayerRuns) {
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
 } // namespace
