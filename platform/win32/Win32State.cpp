@@ -97,6 +97,10 @@ bool Win32EnsureVideoLocked(Win32State& state) {
         state.videoFailed = true;
         return false;
     }
+    // The GL library stays loaded for as long as video runs, instead of being unloaded with
+    // the last GL window: driver state stays valid for contexts made later, and nothing the
+    // driver allocated is cut loose while the process runs.
+    SDL_GL_LoadLibrary(nullptr);
     SDL_DisableScreenSaver();
     SDL_ShowCursor(state.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     state.videoReady = true;

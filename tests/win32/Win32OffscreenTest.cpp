@@ -50,7 +50,6 @@ protected:
         EXPECT_EQ(ReleaseDC(window_, dc_), 1);
         EXPECT_TRUE(DestroyWindow(window_));
         EXPECT_TRUE(UnregisterClassA("offscreen", nullptr));
-        Win32SelectBackend(Win32Backend::Null);
     }
     HWND window_ = nullptr;
     HDC dc_ = nullptr;

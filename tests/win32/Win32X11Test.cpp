@@ -10,6 +10,12 @@
 #include "platform/win32/Win32Internal.h"
 #include "platform/win32/Win32Testing.h"
 
+// Leak checking (sanitizer builds): SDL inhibits the screen saver over D-Bus, whose library
+// keeps its buffers until a shutdown no program makes.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
