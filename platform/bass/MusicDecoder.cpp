@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 // The file's bytes and libsndfile's read position in them.
 struct MusicDecoderBytes {
@@ -32,7 +33,9 @@ sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     } else if (whence != SEEK_SET) {
         return -1;
     }
-    if ((offset < 0 && base + offset < 0) || (offset > 0 && offset > size - base)) {
+    // Like a file: anywhere from the start on, past the end too (reads there give nothing).
+    if ((offset < 0 && base + offset < 0) ||
+        (offset > 0 && offset > std::numeric_limits<sf_count_t>::max() - base)) {
         return -1;
     }
     memory->position = base + offset;
