@@ -50,6 +50,8 @@ struct Registration {
 };
 
 const Registration kScenes[] = {
+    {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
+    {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
 

@@ -7,8 +7,17 @@
 namespace {
 
 ParticleField particleField;
+uintptr_t particleTimer = 0;
 
 } // namespace
+
+void KeepParticleTimer(uintptr_t id) {
+    particleTimer = id;
+}
+
+uintptr_t KeptParticleTimer() {
+    return particleTimer;
+}
 
 ParticleField& SharedParticleField() {
     return particleField;

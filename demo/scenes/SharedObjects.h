@@ -10,6 +10,11 @@
 
 class ParticleField;
 
+// The id of scene 1's particle timer (SetTimer without a window), kept for scene 2's first
+// frame, which kills it. 0 while no timer runs.
+void KeepParticleTimer(uintptr_t id);
+uintptr_t KeptParticleTimer();
+
 // The shared particle field.
 ParticleField& SharedParticleField();
 
