@@ -3,20 +3,22 @@
 // (libraries, files, clocks). One shared library serves the program and both modules, so
 // the message queue, the timer table, the cursor counter and the window list exist once.
 //
-// | Area              | Calls                                                   | Fidelity
-// |-------------------|---------------------------------------------------------|------------------------------
-// | windows, classes  | RegisterClassExA, CreateWindowExA, DestroyWindow, ...   | one SDL window
-// per HWND | messages          | PeekMessageA, DispatchMessageA, PostMessageA, ...       | keys,
-// close, timers, posted | timers            | SetTimer/KillTimer without a window | main thread, >=
-// 10 ms | message boxes     | MessageBoxA                                             | SDL box,
-// stderr when headless | dialogs           | DialogBoxParamA and the control calls | GTK 3 from a
-// template | display modes     | EnumDisplaySettingsA, ChangeDisplaySettingsA            | SDL
-// modes, 24-bit shown as 32 | libraries         | LoadLibraryA, GetProcAddress, FreeLibrary |
-// program directory first | files             | GetTempPathA, GetTempFileNameA, CreateFileA, ... |
-// exclusive, mode 0600 | time, random      | GetTickCount, CrtRand | ms since start, 15-bit | GL
-// context        | GetDC, ChoosePixelFormat, wgl*, SwapBuffers             | SDL GL context
+// | Area           | Calls                                          | Fidelity
+// |----------------|------------------------------------------------|---------------------------
+// | windows        | RegisterClassExA, CreateWindowExA, ...         | one SDL window per HWND
+// | messages       | PeekMessageA, DispatchMessageA, PostMessageA   | keys, close, timers, posted
+// | timers         | SetTimer/KillTimer                             | main thread, >= 10 ms
+// | message boxes  | MessageBoxA                                    | SDL box, stderr headless
+// | dialogs        | DialogBoxParamA and the control calls          | GTK 3 from a template
+// | display modes  | EnumDisplaySettingsA, ChangeDisplaySettingsA   | 24-bit shown as 32, exact
+// | libraries      | LoadLibraryA, GetProcAddress, FreeLibrary      | program directory first
+// | files          | GetTempPathA, GetTempFileNameA, CreateFileA    | exclusive, mode 0600
+// | time, random   | GetTickCount, CrtRand                          | ms since start, 15-bit
+// | GL context     | GetDC, ChoosePixelFormat, wgl*, SwapBuffers    | SDL GL context
 //
-// A null backend (no display, no GL) and test hooks live in Win32Testing.h.
+// Backends: Sdl (X11 or Wayland), Offscreen (SDL's offscreen driver: GL without a display)
+// and Null (no display, no GL: records only); the choice and the test hooks live in
+// Win32Testing.h. Win32Internal.h gives the dialog part of the layer its window records.
 #pragma once
 
 #include "common/SystemServices.h"
@@ -99,7 +101,8 @@ struct MSG {
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// cbSize is sizeof(WNDCLASSEXA) of this layout; RegisterClassExA checks it.
+// cbSize is sizeof(WNDCLASSEXA) of this layout (48, the 32-bit layout's size, is accepted
+// too); RegisterClassExA checks it.
 struct WNDCLASSEXA {
     UINT cbSize;
     UINT style;
@@ -222,9 +225,12 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // 0 when cbSize or the procedure is wrong or the name is taken.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
-// Windowed styles (WS_CAPTION) give a decorated window, WS_POPUP a borderless one; the
-// size is the whole window. The GL visual (compatibility profile, double buffer, depth 16,
-// stencil 1, alpha 0 or more as the driver rounds up, but alpha 0 preferred) is fixed here.
+// Windowed styles (WS_CAPTION) give a decorated window, WS_POPUP a borderless one. The size
+// given becomes the SDL window's drawable size (the window manager puts its frame outside),
+// so every pixel of a viewport of that size is seen. The GL visual (compatibility profile,
+// double buffer, depth 16 or more, stencil 1 or more, no alpha) is fixed here: SDL cannot
+// change it later. Null when the class is unknown or no window can be made (no display).
+// The window starts hidden; ShowWindow shows it.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                      int width, int height, HWND parent, void* menu, HINSTANCE instance,
                      void* param);
@@ -240,7 +246,9 @@ int ShowCursor(BOOL show);
 // Messages.
 // Takes the next message for any window of the thread or the thread itself: posted
 // messages first, then window-system events (Escape and other keys as WM_KEYDOWN with
-// virtual-key codes, close requests as WM_CLOSE), then due timers as WM_TIMER.
+// virtual-key codes, close requests and quit requests as WM_CLOSE to the window, the first
+// window for a quit request), then due timers as WM_TIMER (one per due time, however
+// late), and WM_QUIT last (any message range; never with a window filter).
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* message);
 // Calls the window's procedure; a WM_TIMER with a TIMERPROC in lParam calls the timer.
