@@ -11,11 +11,11 @@
 #include "platform/bass/BassTesting.h"
 #include "platform/win32/Win32Testing.h"
 #include "tests/sound/SoundTestFiles.h"
+#include "tests/sound/SoundTestWindow.h"
 
 namespace {
 
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-constexpr char kClassName[] = "sound test window";
 
 const char* const kFileMissingText =
     "Music File could not be opened. The file is corrupted or do not exist.\n You can still run "
@@ -24,15 +24,7 @@ const char* const kFileMissingText =
 class BassSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Win32SelectBackend(Win32Backend::Null);
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = kClassName;
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        window_ = CreateWindowExA(0, kClassName, "sound", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                  nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(window_.handle(), nullptr);
         useDevices({{"Test output", true}, {"Broken output", false}});
         Win32SetMessageBoxRecorder([this](const std::string& text, const std::string& caption) {
             boxes_.push_back(caption + ": " + text);
@@ -40,11 +32,6 @@ protected:
     }
     void TearDown() override {
         Win32SetMessageBoxRecorder({});
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        DestroyWindow(window_);
-        UnregisterClassA(kClassName, nullptr);
         BassOverrideVersion(0);
         BASS_Free();
     }
@@ -57,10 +44,10 @@ protected:
         ASSERT_TRUE(sound.EnumerateDevices());
         sound.SetDevice(0);
         sound.SetFrequency(44100);
-        ASSERT_TRUE(sound.Init(&window_, false));
+        ASSERT_TRUE(sound.Init(window_.pointer(), false));
     }
 
-    HWND window_ = nullptr;
+    SoundTestWindow window_;
     std::vector<std::string> boxes_;
 };
 
@@ -145,7 +132,7 @@ TEST_F(BassSoundTest, InitRefusals) {
         sound.SetDevice(0);
         sound.SetFrequency(44100);
         BassOverrideVersion(0x00070000);
-        EXPECT_FALSE(sound.Init(&window_, false));
+        EXPECT_FALSE(sound.Init(window_.pointer(), false));
         EXPECT_EQ(sound.getCode(), BassSound::kWrongVersion);
         EXPECT_STREQ(sound.GetMessage(),
                      "Incorrect version of BASS.dll Library loaded - 1.8 is required.");
@@ -157,12 +144,12 @@ TEST_F(BassSoundTest, InitRefusals) {
         ASSERT_TRUE(sound.EnumerateDevices());
         sound.SetDevice(selection);
         sound.SetFrequency(44100);
-        EXPECT_FALSE(sound.Init(&window_, false));
+        EXPECT_FALSE(sound.Init(window_.pointer(), false));
         EXPECT_EQ(sound.getCode(), BassSound::kDeviceUnavailable);
         EXPECT_STREQ(sound.GetMessage(),
                      "Selected sound device driver is unavailable. \nPlease choose No Sound option "
                      "(not recommended) or different driver.");
-        EXPECT_TRUE(sound.Init(&window_, true)) << "the no-sound device is always there";
+        EXPECT_TRUE(sound.Init(window_.pointer(), true)) << "the no-sound device is always there";
         EXPECT_TRUE(sound.Shutdown());
     }
 }
@@ -172,7 +159,7 @@ TEST_F(BassSoundTest, FailingLibraryInitShowsTheLibraryError) {
     ASSERT_TRUE(sound.EnumerateDevices());
     sound.SetDevice(0);
     sound.SetFrequency(0);
-    EXPECT_FALSE(sound.Init(&window_, false));
+    EXPECT_FALSE(sound.Init(window_.pointer(), false));
     EXPECT_EQ(sound.getCode(), EngineError::NoErrorCode) << "nothing stored";
     EXPECT_STREQ(sound.GetMessage(), "Frequency is out of range.");
     sound.ShowError();
@@ -265,18 +252,18 @@ TEST_F(BassSoundTest, PlaysToTheEndAndPostsCloseToTheMainWindow) {
     BassNullConsume(2205);
     EXPECT_FLOAT_EQ(sound.GetPosition(), 0.05f);
     MSG message{};
-    EXPECT_FALSE(PeekMessageA(&message, window_, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(window_.take(&message));
     BassNullConsume(2205);
     EXPECT_FLOAT_EQ(sound.GetPosition(), 0.1f);
     // The decoder notices the end when it next comes up short.
     BassNullConsume(1000);
-    ASSERT_TRUE(PeekMessageA(&message, window_, 0, 0, PM_REMOVE));
-    EXPECT_EQ(message.hwnd, window_);
+    ASSERT_TRUE(window_.take(&message));
+    EXPECT_EQ(message.hwnd, window_.handle());
     EXPECT_EQ(message.message, WM_CLOSE);
-    EXPECT_FALSE(PeekMessageA(&message, window_, 0, 0, PM_REMOVE)) << "posted once";
+    EXPECT_FALSE(window_.take(&message)) << "posted once";
     BassNullConsume(4000);
     EXPECT_FLOAT_EQ(sound.GetPosition(), 0.1f) << "the clock stays at the end";
-    EXPECT_FALSE(PeekMessageA(&message, window_, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(window_.take(&message));
 }
 
 TEST_F(BassSoundTest, SpectrumValuesOfThePlayingMusic) {

@@ -13,11 +13,11 @@
 #include "platform/win32/Win32Testing.h"
 #include "sound_bass/BassSound.h"
 #include "tests/sound/SoundTestFiles.h"
+#include "tests/sound/SoundTestWindow.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr char kClassName[] = "sound device test window";
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -27,31 +27,14 @@ class SoundDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
-    void SetUp() override {
-        Win32SelectBackend(Win32Backend::Null);
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.lpszClassName = kClassName;
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        window_ = CreateWindowExA(0, kClassName, "sound", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                  nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-    }
-    void TearDown() override {
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        DestroyWindow(window_);
-        UnregisterClassA(kClassName, nullptr);
-    }
+    void SetUp() override { ASSERT_NE(window_.handle(), nullptr); }
 
     // Waits up to timeout seconds for WM_CLOSE in the window's queue.
     bool waitForClose(double timeout) {
         const Clock::time_point start = Clock::now();
         MSG message{};
         while (SecondsSince(start) < timeout) {
-            if (PeekMessageA(&message, window_, 0, 0, PM_REMOVE) && message.message == WM_CLOSE) {
+            if (window_.take(&message) && message.message == WM_CLOSE) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -59,7 +42,7 @@ protected:
         return false;
     }
 
-    HWND window_ = nullptr;
+    SoundTestWindow window_;
 };
 
 TEST_F(SoundDeviceTest, ListsTheDriverDevicesAndOpensThem) {
@@ -85,7 +68,7 @@ TEST_F(SoundDeviceTest, OggPlaysInRealTimeAndClosesTheWindowAtItsEnd) {
     ASSERT_TRUE(sound.EnumerateDevices());
     sound.SetDevice(0);
     sound.SetFrequency(44100);
-    ASSERT_TRUE(sound.Init(&window_, false));
+    ASSERT_TRUE(sound.Init(window_.pointer(), false));
     ASSERT_TRUE(sound.LoadMusic(path.c_str()));
     EXPECT_EQ(sound.GetPosition(), 0.0f);
     ASSERT_TRUE(sound.Play());
@@ -137,7 +120,7 @@ TEST_F(SoundDeviceTest, NarrowFormatsAndTheNoSoundDeviceKeepTime) {
         for (uint32_t option : c.options) {
             sound.SetOption(option);
         }
-        ASSERT_TRUE(sound.Init(&window_, c.noSoundDevice));
+        ASSERT_TRUE(sound.Init(window_.pointer(), c.noSoundDevice));
         ASSERT_TRUE(sound.LoadMusic(path.c_str()));
         ASSERT_TRUE(sound.Play());
         const Clock::time_point start = Clock::now();
