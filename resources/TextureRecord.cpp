@@ -1,10 +1,12 @@
 #include "resources/TextureRecord.h"
 
 #include <cstddef>
-#include <limits>
 #include <new>
 
 namespace {
+
+// The largest pixel copy a record allocates: a 16384 x 16384 picture of 4-byte pixels.
+constexpr size_t kMaxPixelBytes = size_t{1} << 30;
 
 // Bytes per pixel of the sized constructor's buffer; 0 for a depth it does not know.
 size_t bytesPerPixel(uint16_t bitsPerPixel) {
@@ -53,7 +55,7 @@ TextureRecord::TextureRecord(int32_t widthIn, int32_t heightIn, uint16_t bitsPer
     }
     const size_t w = static_cast<size_t>(width);
     const size_t h = static_cast<size_t>(height);
-    if (h != 0 && w > std::numeric_limits<size_t>::max() / h / unit) {
+    if (h != 0 && w > kMaxPixelBytes / h / unit) {
         return;
     }
     pixels = new (std::nothrow) uint8_t[w * h * unit]();

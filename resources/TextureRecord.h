@@ -17,7 +17,7 @@ public:
     //   16: GL_LUMINANCE / GL_UNSIGNED_SHORT, width * height * 2 bytes
     //   24, 32: GL_RGB8 / GL_UNSIGNED_INT, width * height * 4 bytes
     // With allocate, pixels gets a zero-filled buffer of that size (null when the size is
-    // negative, overflows or cannot be allocated); without, pixels is null. Another depth gets
+    // negative, above 1 GiB or cannot be allocated); without, pixels is null. Another depth gets
     // format and type 0 and no pixels.
     TextureRecord(int32_t width, int32_t height, uint16_t bitsPerPixel, bool allocate);
     // Releases pixels, then deletes the texture name (glDeleteTextures) when one was made.

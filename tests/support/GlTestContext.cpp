@@ -27,6 +27,7 @@ GlTestContext::GlTestContext(int width, int height) {
     }
     // No usable X context (no display, or no GLX): SDL's offscreen driver gives an EGL one.
     const std::string first = error_;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!create(width, height)) {
         error_ = first + "; offscreen: " + error_;
@@ -38,7 +39,7 @@ GlTestContext::~GlTestContext() {
 }
 
 bool GlTestContext::create(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("SDL_InitSubSystem: ") + SDL_GetError();
         return false;
     }
@@ -75,7 +76,8 @@ void GlTestContext::destroy() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the rest of the process: quitting it unloads the GL
+    // driver, and a test program makes many contexts one after another.
 }
 
 void GlTestContext::makeCurrent() {
