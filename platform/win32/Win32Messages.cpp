@@ -183,12 +183,8 @@ bool TakeTimerLocked(Win32State& state, MSG* message, HWND window, UINT first, U
         if (static_cast<int32_t>(now - timer.due) < 0) {
             continue;
         }
-        MSG candidate{};
-        candidate.hwnd = timer.window;
-        candidate.message = WM_TIMER;
-        candidate.wParam = timer.id;
-        candidate.lParam = reinterpret_cast<LPARAM>(timer.procedure);
-        candidate.time = now;
+        MSG candidate = Win32MakeMessageLocked(state, timer.window, WM_TIMER, timer.id,
+                                               reinterpret_cast<LPARAM>(timer.procedure));
         if (!Matches(candidate, window, first, last)) {
             continue;
         }
@@ -242,10 +238,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
         TakeTimerLocked(state, message, window, first, last, remove)) {
         return TRUE;
     }
-    MSG quit{};
-    quit.message = WM_QUIT;
-    quit.wParam = static_cast<WPARAM>(state.quitCode);
-    quit.time = Win32TickCountLocked(state);
+    MSG quit =
+        Win32MakeMessageLocked(state, nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
     // The quit message ignores the message range (never the window filter, as on Windows).
     if (state.quitPending && window == nullptr) {
         *message = quit;
@@ -325,13 +319,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != nullptr && Win32FindWindowLocked(state, window) == nullptr) {
         return FALSE;
     }
-    MSG posted{};
-    posted.hwnd = window;
-    posted.message = message;
-    posted.wParam = wParam;
-    posted.lParam = lParam;
-    posted.time = Win32TickCountLocked(state);
-    state.posted.push_back(posted);
+    state.posted.push_back(Win32MakeMessageLocked(state, window, message, wParam, lParam));
     return TRUE;
 }
 

@@ -126,15 +126,20 @@ DWORD Win32TickCountLocked(const Win32State& state) {
     return static_cast<DWORD>(static_cast<uint64_t>(ms));
 }
 
+MSG Win32MakeMessageLocked(const Win32State& state, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam) {
+    MSG made{};
+    made.hwnd = window;
+    made.message = message;
+    made.wParam = wParam;
+    made.lParam = lParam;
+    made.time = Win32TickCountLocked(state);
+    return made;
+}
+
 void Win32QueueInputLocked(Win32State& state, HWND window, UINT message, WPARAM wParam,
                            LPARAM lParam) {
-    MSG queued{};
-    queued.hwnd = window;
-    queued.message = message;
-    queued.wParam = wParam;
-    queued.lParam = lParam;
-    queued.time = Win32TickCountLocked(state);
-    state.input.push_back(queued);
+    state.input.push_back(Win32MakeMessageLocked(state, window, message, wParam, lParam));
 }
 
 void Win32SelectBackend(Win32Backend backend) {

@@ -114,6 +114,10 @@ bool Win32HasUserDisplayLocked(Win32State& state);
 // GetTickCount's value; the lock must be held.
 DWORD Win32TickCountLocked(const Win32State& state);
 
+// A message stamped with the current tick count.
+MSG Win32MakeMessageLocked(const Win32State& state, HWND window, UINT message, WPARAM wParam,
+                           LPARAM lParam);
+
 // Queues a window-system event as a message (the lock must be held).
 void Win32QueueInputLocked(Win32State& state, HWND window, UINT message, WPARAM wParam,
                            LPARAM lParam);

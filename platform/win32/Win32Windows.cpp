@@ -35,6 +35,14 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
 }
 
+// The class registered under that name; end() for an unknown, null or atom name.
+std::map<std::string, Win32ClassRecord>::iterator FindClassLocked(Win32State& state, LPCSTR name) {
+    if (name == nullptr || IsResourceId(name)) {
+        return state.classes.end();
+    }
+    return state.classes.find(name);
+}
+
 void ApplyCursorLocked(const Win32State& state) {
     if (state.videoReady) {
         SDL_ShowCursor(state.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
@@ -174,12 +182,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     (void)instance;
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (Win32FailsLocked(state, Win32Failure::UnregisterClass) || className == nullptr ||
-        IsResourceId(className)) {
-        return FALSE;
-    }
-    auto found = state.classes.find(className);
-    if (found == state.classes.end()) {
+    auto found = FindClassLocked(state, className);
+    if (Win32FailsLocked(state, Win32Failure::UnregisterClass) || found == state.classes.end()) {
         return FALSE;
     }
     for (const auto& entry : state.windows) {
@@ -199,12 +203,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     (void)param;
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (Win32FailsLocked(state, Win32Failure::CreateWindow) || className == nullptr ||
-        IsResourceId(className)) {
-        return nullptr;
-    }
-    auto found = state.classes.find(className);
-    if (found == state.classes.end()) {
+    auto found = FindClassLocked(state, className);
+    if (Win32FailsLocked(state, Win32Failure::CreateWindow) || found == state.classes.end()) {
         return nullptr;
     }
     if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {

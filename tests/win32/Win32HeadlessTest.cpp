@@ -5,12 +5,9 @@
 #include <cstdlib>
 
 #include "platform/win32/Win32Testing.h"
+#include "tests/win32/Win32TestWindows.h"
 
 namespace {
-
-LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 class HeadlessTest : public ::testing::Test {
 protected:
@@ -24,11 +21,7 @@ protected:
 };
 
 TEST_F(HeadlessTest, CreateWindowReturnsNullWithoutADisplay) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = QuietProc;
-    windowClass.lpszClassName = "default name";
-    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    ASSERT_NE(RegisterQuietClass("default name"), 0);
     EXPECT_EQ(CreateWindowExA(WS_EX_APPWINDOW, "default name", "Velorin", 0x06CA0000, CW_USEDEFAULT,
                               CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr),
               nullptr);

@@ -5,38 +5,25 @@
 #include <GL/gl.h>
 
 #include "platform/win32/Win32Testing.h"
+#include "tests/win32/Win32TestWindows.h"
 
 namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Win32SelectBackend(Win32Backend::Offscreen);
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
-        windowClass.lpfnWndProc = QuietProc;
-        windowClass.lpszClassName = "offscreen";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        ASSERT_NE(RegisterQuietClass("offscreen"), 0);
         window_ =
             CreateWindowExA(WS_EX_APPWINDOW, "offscreen", "Velorin", 0x86000000, CW_USEDEFAULT,
                             CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         dc_ = GetDC(window_);
         ASSERT_NE(dc_, nullptr);
-        PIXELFORMATDESCRIPTOR descriptor{};
-        descriptor.nSize = sizeof(descriptor);
-        descriptor.nVersion = 1;
-        descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        descriptor.cDepthBits = 16;
-        descriptor.cStencilBits = 1;
+        PIXELFORMATDESCRIPTOR descriptor = RendererPixelFormat();
         int format = ChoosePixelFormat(dc_, &descriptor);
         ASSERT_NE(format, 0);
         ASSERT_TRUE(SetPixelFormat(dc_, format, &descriptor));

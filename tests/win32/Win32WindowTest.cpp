@@ -1,22 +1,19 @@
 // Classes, windows, the cursor counter, display modes, device and rendering contexts and
 // failure injection on the null backend.
 #include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/Win32TestWindows.h"
 
 #include <string>
 #include <utility>
 
 namespace {
 
-LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 using WindowTest = NullLayerTest;
 
 TEST_F(WindowTest, RegisterClassChecksSizeProcedureAndName) {
     WNDCLASSEXA good{};
     good.cbSize = sizeof(good);
-    good.lpfnWndProc = QuietProc;
+    good.lpfnWndProc = QuietWindowProc;
     good.lpszClassName = "second class";
     struct Case {
         const char* what;
@@ -26,12 +23,12 @@ TEST_F(WindowTest, RegisterClassChecksSizeProcedureAndName) {
         bool accepted;
     };
     const Case cases[] = {
-        {"wrong size", 12, QuietProc, "second class", false},
+        {"wrong size", 12, QuietWindowProc, "second class", false},
         {"no procedure", sizeof(WNDCLASSEXA), nullptr, "second class", false},
-        {"no name", sizeof(WNDCLASSEXA), QuietProc, nullptr, false},
-        {"empty name", sizeof(WNDCLASSEXA), QuietProc, "", false},
-        {"name taken", sizeof(WNDCLASSEXA), QuietProc, kTestClassName, false},
-        {"32-bit layout size", 48, QuietProc, "second class", true},
+        {"no name", sizeof(WNDCLASSEXA), QuietWindowProc, nullptr, false},
+        {"empty name", sizeof(WNDCLASSEXA), QuietWindowProc, "", false},
+        {"name taken", sizeof(WNDCLASSEXA), QuietWindowProc, kTestClassName, false},
+        {"32-bit layout size", 48, QuietWindowProc, "second class", true},
     };
     int classes = Win32ClassCount();
     for (const Case& c : cases) {
@@ -153,12 +150,7 @@ TEST_F(WindowTest, DeviceAndRenderingContextsOnTheNullBackend) {
     EXPECT_EQ(GetDC(window), dc) << "the window keeps its own device context";
     EXPECT_EQ(GetDC(nullptr), nullptr);
 
-    PIXELFORMATDESCRIPTOR descriptor{};
-    descriptor.nSize = sizeof(descriptor);
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    descriptor.cDepthBits = 16;
-    descriptor.cStencilBits = 1;
+    PIXELFORMATDESCRIPTOR descriptor = RendererPixelFormat();
     int format = ChoosePixelFormat(dc, &descriptor);
     EXPECT_NE(format, 0);
     EXPECT_EQ(Win32Calls().lastPixelFormat.cStencilBits, 1);
@@ -199,7 +191,7 @@ TEST_F(WindowTest, InjectedFailuresMakeEachCallFail) {
     mode.dmPelsHeight = 480;
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = QuietProc;
+    windowClass.lpfnWndProc = QuietWindowProc;
     windowClass.lpszClassName = "failing class";
 
     struct Case {

@@ -6,9 +6,12 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/win32/Win32Internal.h"
 #include "platform/win32/Win32Testing.h"
+#include "tests/win32/Win32TestWindows.h"
 
 // Leak checking (sanitizer builds): SDL inhibits the screen saver over D-Bus, whose library
 // keeps its buffers until a shutdown no program makes.
@@ -17,13 +20,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-LRESULT QuietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        return 0; // like the main window: a close request does not destroy it
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // Waits (bounded) for a message of that kind for the window.
 bool WaitFor(HWND window, UINT kind, MSG* found) {
@@ -48,12 +44,7 @@ protected:
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
         Win32SelectBackend(Win32Backend::Sdl);
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
-        windowClass.lpfnWndProc = QuietProc;
-        windowClass.lpszClassName = "default name";
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        ASSERT_NE(RegisterQuietClass("default name"), 0);
         window_ =
             CreateWindowExA(WS_EX_APPWINDOW, "default name", "Velorin", 0x06CA0000, CW_USEDEFAULT,
                             CW_USEDEFAULT, 320, 240, nullptr, nullptr, nullptr, nullptr);
@@ -74,12 +65,7 @@ protected:
 TEST_F(X11Test, VisualHasStencilAndNoAlpha) {
     HDC dc = GetDC(window_);
     ASSERT_NE(dc, nullptr);
-    PIXELFORMATDESCRIPTOR descriptor{};
-    descriptor.nSize = sizeof(descriptor);
-    descriptor.nVersion = 1;
-    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    descriptor.cDepthBits = 16;
-    descriptor.cStencilBits = 1;
+    PIXELFORMATDESCRIPTOR descriptor = RendererPixelFormat();
     int format = ChoosePixelFormat(dc, &descriptor);
     ASSERT_TRUE(SetPixelFormat(dc, format, &descriptor));
     HGLRC context = wglCreateContext(dc);
@@ -105,21 +91,22 @@ TEST_F(X11Test, VisualHasStencilAndNoAlpha) {
 TEST_F(X11Test, KeysAndCloseRequestsArriveAsMessages) {
     SDL_Window* sdlWindow = Win32GetSdlWindow(window_);
     ASSERT_NE(sdlWindow, nullptr);
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.windowID = SDL_GetWindowID(sdlWindow);
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&key), 1);
-    key.key.keysym.sym = SDLK_q;
-    key.key.keysym.scancode = SDL_SCANCODE_Q;
-    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    const std::pair<SDL_Keycode, WPARAM> keys[] = {
+        {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_q, 'Q'}, {SDLK_RETURN, VK_RETURN},
+        {SDLK_KP_ENTER, VK_RETURN}, {SDLK_5, '5'}, {SDLK_F1, 0x70},
+        {SDLK_SPACE, VK_SPACE}};
     MSG message{};
-    ASSERT_TRUE(WaitFor(window_, WM_KEYDOWN, &message));
-    EXPECT_EQ(message.wParam, VK_ESCAPE);
-    ASSERT_TRUE(WaitFor(window_, WM_KEYDOWN, &message));
-    EXPECT_EQ(message.wParam, static_cast<WPARAM>('Q'));
+    for (const auto& [sym, virtualKey] : keys) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(sdlWindow);
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.sym = sym;
+        key.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        ASSERT_TRUE(WaitFor(window_, WM_KEYDOWN, &message)) << sym;
+        EXPECT_EQ(message.wParam, virtualKey) << sym;
+    }
 
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
