@@ -1,0 +1,114 @@
+#include "XWindows.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+namespace {
+
+// Errors for windows that vanish while they are inspected are expected here.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+constexpr int kMaxDepth = 4;
+
+} // namespace
+
+XWindows::XWindows() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ != nullptr) {
+        XSetErrorHandler(ignoreErrors);
+    }
+}
+
+XWindows::~XWindows() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+}
+
+unsigned long XWindows::findViewable(const std::string& title) {
+    if (display_ == nullptr) {
+        return 0;
+    }
+    return search(DefaultRootWindow(display_), title, 0);
+}
+
+unsigned long XWindows::search(unsigned long window, const std::string& title, int depth) {
+    XWindowAttributes attributes{};
+    if (nameOf(window) == title && XGetWindowAttributes(display_, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+        return window;
+    }
+    if (depth >= kMaxDepth) {
+        return 0;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        found = search(children[i], title, depth + 1);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::string XWindows::nameOf(unsigned long window) {
+    // WM_NAME may be of any text type (STRING, UTF8_STRING); the titles looked for are ASCII.
+    XTextProperty property{};
+    std::string name;
+    if (XGetWMName(display_, window, &property) != 0 && property.value != nullptr) {
+        name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+        XFree(property.value);
+    }
+    return name;
+}
+
+bool XWindows::requestClose(unsigned long window) {
+    if (display_ == nullptr) {
+        return false;
+    }
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    return sent != 0;
+}
+
+std::vector<uint32_t> XWindows::pixels(unsigned long window, int* width, int* height) {
+    std::vector<uint32_t> result;
+    XWindowAttributes attributes{};
+    if (display_ == nullptr || XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return result;
+    }
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return result;
+    }
+    *width = attributes.width;
+    *height = attributes.height;
+    result.reserve(static_cast<size_t>(attributes.width) * static_cast<size_t>(attributes.height));
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            result.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return result;
+}

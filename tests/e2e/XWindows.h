@@ -1,0 +1,35 @@
+// What the end-to-end test does on the X display: find a program's top-level window by its
+// title, read its pixels, and ask it to close as a window manager would (a WM_DELETE_WINDOW
+// client message), which is a close request and not a kill.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+class XWindows {
+public:
+    // Opens the display named by DISPLAY; ok() says whether that worked.
+    XWindows();
+    ~XWindows();
+    XWindows(const XWindows&) = delete;
+    XWindows& operator=(const XWindows&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+
+    // The first viewable window (searched depth first from the root) whose WM_NAME is the
+    // title, or 0.
+    unsigned long findViewable(const std::string& title);
+    // Sends WM_DELETE_WINDOW through WM_PROTOCOLS. False when the window is gone.
+    bool requestClose(unsigned long window);
+    // The window's pixels as 0xRRGGBB values, row by row; empty when they cannot be read.
+    std::vector<uint32_t> pixels(unsigned long window, int* width, int* height);
+
+private:
+    std::string nameOf(unsigned long window);
+    unsigned long search(unsigned long window, const std::string& title, int depth);
+
+    _XDisplay* display_ = nullptr;
+};
