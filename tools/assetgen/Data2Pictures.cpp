@@ -7,8 +7,10 @@
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,23 +88,40 @@ constexpr Ripple kRipples[] = {
 };
 
 Image normalMap(const PictureContext&) {
-    Image out(256, 256);
-    out.fill([](float u, float v) {
-        float dx = 0.0f;
-        float dy = 0.0f;
-        for (const Ripple& r : kRipples) {
-            const float arg = 2.0f * kPi * (r.kx * u + r.ky * v) + r.phase;
-            const float slope = r.amplitude * 2.0f * kPi * std::cos(arg);
-            dx += slope * r.kx;
-            dy += slope * r.ky;
+    constexpr int kSize = 256;
+    constexpr float kSteepest = 0.9f; // largest slope: n.z stays at or above 0.74
+    std::vector<float> dx(kSize * kSize);
+    std::vector<float> dy(kSize * kSize);
+    float steepest = 0.0f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize;
+            const float v = (y + 0.5f) / kSize;
+            float sx = 0.0f;
+            float sy = 0.0f;
+            for (const Ripple& r : kRipples) {
+                const float slope = r.amplitude * 2.0f * kPi *
+                                    std::cos(2.0f * kPi * (r.kx * u + r.ky * v) + r.phase);
+                sx += slope * r.kx;
+                sy += slope * r.ky;
+            }
+            dx[y * kSize + x] = sx;
+            dy[y * kSize + x] = sy;
+            steepest = std::max(steepest, std::sqrt(sx * sx + sy * sy));
         }
-        // The slopes above stay under 0.9, so n.z stays above 0.74.
-        const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
-        const float nx = -dx / len;
-        const float ny = dy / len; // picture rows run down, the surface's v runs up
-        const float nz = 1.0f / len;
-        return Rgb{nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, nz * 0.5f + 0.5f};
-    });
+    }
+    const float scale = kSteepest / steepest;
+    Image out(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float sx = dx[y * kSize + x] * scale;
+            const float sy = dy[y * kSize + x] * scale;
+            const float len = std::sqrt(sx * sx + sy * sy + 1.0f);
+            // Picture rows run down while the surface's v runs up, hence the sign of y.
+            out.at(x, y) =
+                Rgb{-sx / len * 0.5f + 0.5f, sy / len * 0.5f + 0.5f, 1.0f / len * 0.5f + 0.5f};
+        }
+    }
     return out;
 }
 

@@ -121,7 +121,7 @@ Image tentacleArm(const PictureContext&) {
 }
 
 Image brightSphere(const PictureContext&) {
-    return flipped(sphereMap(256, neonEnvironment({0.4f, 0.8f, 1.0f}, {1.0f, 1.0f, 0.7f}, 50)));
+    return flipped(sphereMap(256, chromeEnvironment({1.2f, 1.0f, 0.6f}, 50)));
 }
 
 Image tunnelLines(const PictureContext&) {
@@ -213,11 +213,15 @@ Image techSurface(const PictureContext&) {
 
 // The title bars of scene 3: a slanted band; the additive picture has its outline and text,
 // the multiplied partner darkens the same band and leaves the rest white.
-float barShape(float u, float v, float top, float slope) {
+// grow widens the band (in picture widths, and four times that in heights) so that the shade
+// also covers the glow of the additive picture's outline.
+float barShape(float u, float v, float top, float slope, float grow = 0.0f) {
     const float slant = slope * (1.0f - v);
-    const float inside = smoothstep(0.02f + slant, 0.04f + slant, u) *
-                         (1.0f - smoothstep(0.94f - slant, 0.96f - slant, u));
-    const float vertical = smoothstep(top, top + 0.05f, v) * (1.0f - smoothstep(0.9f, 0.95f, v));
+    const float inside = smoothstep(0.02f + slant - grow, 0.04f + slant - grow, u) *
+                         (1.0f - smoothstep(0.94f - slant + grow, 0.96f - slant + grow, u));
+    const float g = 4.0f * grow;
+    const float vertical =
+        smoothstep(top - g, top + 0.05f - g, v) * (1.0f - smoothstep(0.9f + g, 0.95f + g, v));
     return inside * vertical;
 }
 
@@ -233,21 +237,31 @@ Image additiveBar(const PictureContext& c, const char* key, float top, float sla
         return grey(clamp01((std::fabs(a - b) + std::fabs(a - d)) * 2.0f));
     });
     addGlow(out, edge, colour * 0.8f, 2, 0.8f);
+    // The text stays inside the band: a box narrower than the slanted ends.
+    constexpr int kTextBox = 400;
     const int textTop = static_cast<int>(top * 64.0f) + 4;
-    const Image text = c.sans.render(c.texts.text(key), 512, 64 - textTop - 6, 40);
+    const Image text = c.sans.render(c.texts.text(key), kTextBox, 64 - textTop - 6, 36);
     Image placed(512, 64);
     for (int y = 0; y < text.height(); ++y) {
-        for (int x = 0; x < 512; ++x) {
-            placed.at(x, y + textTop) = text.at(x, y);
+        for (int x = 0; x < kTextBox; ++x) {
+            placed.at(x + (512 - kTextBox) / 2, y + textTop) = text.at(x, y);
         }
     }
     addGlow(out, placed, colour, 3, 1.0f);
+    // Nothing above the band: the bottom bars lose their top rows to trimming.
+    for (int y = 0; y < 64; ++y) {
+        const float keep = smoothstep(top - 0.06f, top, (y + 0.5f) / 64.0f);
+        for (int x = 0; x < 512; ++x) {
+            out.at(x, y) = out.at(x, y) * keep;
+        }
+    }
     return out;
 }
 
 Image multipliedBar(float top, float slant) {
     Image out(512, 64);
-    out.fill([&](float u, float v) { return grey(1.0f - 0.8f * barShape(u, v, top, slant)); });
+    out.fill(
+        [&](float u, float v) { return grey(1.0f - 0.8f * barShape(u, v, top, slant, 0.012f)); });
     return out;
 }
 

@@ -23,6 +23,13 @@ Image logo(const PictureContext& c) {
     for (int x = 16; x < 112; ++x) {
         out.at(x, 52) = out.at(x, 52) + Rgb{1.0f, 0.6f, 0.2f};
     }
+    // Black at the left and right edges, so the additive quad has no visible border.
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float u = (x + 0.5f) / 128.0f;
+            out.at(x, y) = out.at(x, y) * smoothstep(0.0f, 0.05f, std::fmin(u, 1.0f - u));
+        }
+    }
     return out;
 }
 

@@ -59,6 +59,11 @@ bool runEncoder(EncodeState* state) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, state->quality, TRUE);
     info.dct_method = JDCT_ISLOW;
+    // Full-resolution colour: normal maps and thin coloured lines suffer from subsampling.
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
     info.optimize_coding = TRUE;
     info.write_JFIF_header = TRUE;
     jpeg_start_compress(&info, TRUE);

@@ -50,7 +50,7 @@ struct Groove {
     double bpm = MusicScore::kSceneThreeBpm;
     std::vector<Chord> chords = kMainProgression; // one chord per bar of four beats
     float kick = 0.0f;
-    float kickEndHz = 58.0f;
+    float kickEndHz = 62.0f;
     float kickDecay = 0.08f;
     int kickEvery = 1; // in beats
     float snare = 0.0f;
@@ -136,7 +136,7 @@ void openingSection(StereoBuffer& out) {
     const double hits[] = {0.025, 0.53, 1.0, 1.5, 2.0, 2.5};
     for (double t : hits) {
         const bool strong = t == 1.0;
-        addKick(out, t, strong ? 0.45f : 0.3f, 60.0f, 0.12f);
+        addKick(out, t, strong ? 0.4f : 0.28f, 62.0f, 0.12f);
         addCrash(out, t, strong ? 0.25f : 0.12f, static_cast<uint32_t>(t * 100.0));
     }
     addPad(out, 2.4, 11.9, chordHz(kAm, -12), 0.35f, 0.2f);
@@ -409,13 +409,16 @@ void lastSection(StereoBuffer& out) {
     addBell(out, 234.54, noteHz(81), 0.07f, 0.0f);
 }
 
-// Soft limit: unchanged below 0.9, smoothly approaching 1.0 above.
+// Soft limit: unchanged below 0.7, smoothly approaching 0.85 above, which leaves the Vorbis
+// encoder room for its overshoot.
 float limit(float x) {
+    constexpr float kKnee = 0.7f;
+    constexpr float kRange = 0.15f;
     const float a = std::fabs(x);
-    if (a <= 0.9f) {
+    if (a <= kKnee) {
         return x;
     }
-    const float limited = 0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f);
+    const float limited = kKnee + kRange * std::tanh((a - kKnee) / kRange);
     return x < 0.0f ? -limited : limited;
 }
 

@@ -1,0 +1,147 @@
+// The music entry, decoded once with the sound layer's decoder: its format and length, and
+// the spectrum behaviour the third scene relies on (bin 1 above 0.2 on every beat from 57 to
+// 71 s, below it between beats and before the loud stretch).
+#include "tests/assetgen/ShowPacks.h"
+
+#include "platform/bass/MusicDecoder.h"
+#include "platform/bass/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kBeat = 1.76 / 4.0;
+constexpr double kLoudStart = 57.0;
+constexpr double kLoudEnd = 71.0;
+constexpr float kThreshold = 0.2f;
+
+class ShowMusic : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const auto& entries = showPack("data2.zpk").entries;
+        const auto found = entries.find(1);
+        if (found == entries.end()) {
+            return;
+        }
+        std::unique_ptr<MusicDecoder> decoder = MusicDecoder::open(
+            std::vector<unsigned char>(found->second.begin(), found->second.end()), kRate);
+        if (!decoder) {
+            return;
+        }
+        rate_ = decoder->sourceRate();
+        channels_ = decoder->channels();
+        std::vector<float> block(4096 * static_cast<size_t>(channels_));
+        for (;;) {
+            const size_t n = decoder->read(block.data(), 4096);
+            for (size_t i = 0; i < n; ++i) {
+                float sum = 0.0f;
+                for (int c = 0; c < channels_; ++c) {
+                    sum += block[i * channels_ + c];
+                }
+                mono_.push_back(sum / channels_);
+                if (channels_ == 2) {
+                    side_ += std::fabs(block[i * 2] - block[i * 2 + 1]);
+                }
+            }
+            if (n < 4096) {
+                break;
+            }
+        }
+    }
+
+    // Bin 1 of the spectrum of the 1024 samples before time t, as the sound layer computes it.
+    static float binOne(double t) {
+        static Spectrum spectrum;
+        float window[kSpectrumFftSize];
+        float magnitudes[kSpectrumBins];
+        const long end = std::lround(t * kRate);
+        for (int n = 0; n < kSpectrumFftSize; ++n) {
+            const long i = end - kSpectrumFftSize + n;
+            window[n] = i >= 0 && i < static_cast<long>(mono_.size()) ? mono_[i] : 0.0f;
+        }
+        spectrum.compute(window, magnitudes);
+        return magnitudes[1];
+    }
+
+    static double rms(double from, double to) {
+        double sum = 0.0;
+        const size_t a = static_cast<size_t>(from * kRate);
+        const size_t b = std::min(mono_.size(), static_cast<size_t>(to * kRate));
+        for (size_t i = a; i < b; ++i) {
+            sum += mono_[i] * mono_[i];
+        }
+        return b > a ? std::sqrt(sum / (b - a)) : 0.0;
+    }
+
+    static inline int rate_ = 0;
+    static inline int channels_ = 0;
+    static inline double side_ = 0.0;
+    static inline std::vector<float> mono_;
+};
+
+TEST_F(ShowMusic, IsStereo44100HzAndOutlastsTheLastScene) {
+    ASSERT_FALSE(mono_.empty()) << "the music entry does not decode";
+    EXPECT_EQ(rate_, 44100);
+    EXPECT_EQ(channels_, 2);
+    const double seconds = static_cast<double>(mono_.size()) / kRate;
+    EXPECT_GE(seconds, 240.0);
+    EXPECT_LE(seconds, 245.0);
+    EXPECT_GT(side_, 1000.0) << "left and right differ";
+}
+
+TEST_F(ShowMusic, StartsAtOnceAndPlaysThroughout) {
+    ASSERT_FALSE(mono_.empty());
+    EXPECT_GT(rms(0.0, 0.3), 0.02) << "no leading silence";
+    for (int second = 0; second < 239; ++second) {
+        EXPECT_GT(rms(second, second + 1.0), 0.01) << "second " << second;
+    }
+    // Peaks stay inside full scale (the decoder may overshoot a little).
+    float peak = 0.0f;
+    for (float s : mono_) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_LE(peak, 1.05f);
+}
+
+TEST_F(ShowMusic, EveryBeatOfTheLoudStretchFlashesOnceAndBriefly) {
+    ASSERT_FALSE(mono_.empty());
+    int flashes = 0;
+    int longestRun = 0;
+    int run = 0;
+    for (double t = kLoudStart; t < kLoudEnd; t += 0.01) {
+        const bool above = binOne(t) > kThreshold;
+        if (above && run == 0) {
+            ++flashes;
+        }
+        run = above ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+    }
+    const int beats = static_cast<int>(std::ceil((kLoudEnd - kLoudStart) / kBeat));
+    EXPECT_EQ(flashes, beats);
+    EXPECT_LE(longestRun, 15) << "above the threshold for at most 150 ms at a time";
+    for (int k = 0; kLoudStart + k * kBeat < kLoudEnd - 0.06; ++k) {
+        const double hit = kLoudStart + k * kBeat;
+        float peak = 0.0f;
+        for (double t = hit; t < hit + 0.06; t += 0.005) {
+            peak = std::max(peak, binOne(t));
+        }
+        EXPECT_GT(peak, kThreshold) << "beat " << k << " at " << hit << " s";
+        EXPECT_LT(binOne(hit + kBeat / 2.0), kThreshold)
+            << "between beats " << k << " and " << k + 1;
+    }
+}
+
+TEST_F(ShowMusic, StaysBelowTheFlashLevelBeforeTheLoudStretch) {
+    ASSERT_FALSE(mono_.empty());
+    float peak = 0.0f;
+    for (double t = 42.4; t < kLoudStart - 0.05; t += 0.01) {
+        peak = std::max(peak, binOne(t));
+    }
+    EXPECT_LT(peak, kThreshold);
+}
+
+} // namespace
