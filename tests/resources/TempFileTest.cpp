@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -102,6 +104,24 @@ TEST_F(TempFileTest, UncreatableFileGivesNull) {
     EXPECT_EQ(file.Extract(1), nullptr);
     EXPECT_STREQ(file.path(), "");
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(TempFileTest, HalfWrittenFileIsDeleted) {
+    // A file size limit of 2 bytes makes the write of the 3-byte entry stop half-way.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    TempFile file;
+    const char* path = file.Extract(1);
+    const char* fitting = file.Extract(2) != nullptr ? "fits" : "refused";
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(path, nullptr);
+    EXPECT_STREQ(fitting, "fits") << "the 1-byte entry is within the limit";
+    EXPECT_EQ(temp_.count(), 1u) << "only the 1-byte entry's file is left";
 }
 
 TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {

@@ -63,6 +63,9 @@ TEST(TextureRecord, ImpossibleSizesAllocateNothing) {
     EXPECT_EQ(negative.pixels, nullptr);
     const TextureRecord huge(0x7FFFFFFF, 0x7FFFFFFF, 32, true);
     EXPECT_EQ(huge.pixels, nullptr);
+    const TextureRecord aboveLimit(20000, 20000, 24, true); // 1.6 GB of 4-byte pixels
+    EXPECT_EQ(aboveLimit.pixels, nullptr);
+    EXPECT_EQ(aboveLimit.width, 20000);
 }
 
 } // namespace
