@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -12,9 +15,27 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Paths carry the process id, so parallel runs of the suite never share a file; they are
+// removed when the process ends.
+std::vector<std::string>& CreatedPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+void RemoveCreatedPaths() {
+    for (const std::string& path : CreatedPaths()) {
+        std::remove(path.c_str());
+    }
+}
+
 std::string TempPath(const std::string& name) {
-    const std::string path = ::testing::TempDir() + "sound_" + name;
+    if (CreatedPaths().empty()) {
+        std::atexit(RemoveCreatedPaths);
+    }
+    const std::string path =
+        ::testing::TempDir() + "sound_" + std::to_string(getpid()) + "_" + name;
     std::remove(path.c_str());
+    CreatedPaths().push_back(path);
     return path;
 }
 
