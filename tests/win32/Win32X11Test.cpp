@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -129,8 +130,15 @@ TEST_F(X11Test, KeyPressedOnTheDisplayArrivesAsEscape) {
         }
         SDL_Delay(5);
     }
-    SetFocus(window_);
-    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    // Sent to this window only: other programs may have windows on the same display.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(Win32GetSdlWindow(window_), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    std::string command = "xdotool key --window " +
+                          std::to_string(static_cast<unsigned long>(info.info.x11.window)) +
+                          " Escape";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_TRUE(WaitFor(window_, WM_KEYDOWN, &message));
     EXPECT_EQ(message.wParam, VK_ESCAPE);
 }
