@@ -18,7 +18,11 @@ RgbImage readPixelsRgb() {
     return readPixelsRgb(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
-RgbImage readPixelsRgb(int x, int y, int width, int height) {
+namespace {
+
+// An image of the given size filled by read(pixels) with tightly packed rows (pack alignment 1,
+// restored afterwards); empty for a size that is not positive.
+template <typename Read> RgbImage readRgb(int width, int height, Read read) {
     RgbImage image;
     if (width <= 0 || height <= 0) {
         return image;
@@ -29,29 +33,27 @@ RgbImage readPixelsRgb(int x, int y, int width, int height) {
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    read(image.pixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return image;
 }
 
+} // namespace
+
+RgbImage readPixelsRgb(int x, int y, int width, int height) {
+    return readRgb(width, height, [&](uint8_t* pixels) {
+        glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    });
+}
+
 RgbImage readBoundTextureRgb() {
-    RgbImage image;
     GLint width = 0;
     GLint height = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    if (width <= 0 || height <= 0) {
-        return image;
-    }
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    return image;
+    return readRgb(width, height, [](uint8_t* pixels) {
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    });
 }
 
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgb, bool bottomUp) {
