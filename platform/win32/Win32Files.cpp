@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +54,11 @@ std::string TempNameFor(const std::string& directory, const std::string& prefix,
 
 // Where the search for a free number starts: differs between processes and calls.
 UINT FirstCandidate() {
-    static std::atomic<UINT> counter{0};
-    UINT seed = static_cast<UINT>(getpid()) * 2654435761u + GetTickCount() + 7919u * ++counter;
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    UINT calls = ++state.tempNameCalls;
+    UINT seed =
+        static_cast<UINT>(getpid()) * 2654435761u + Win32TickCountLocked(state) + 7919u * calls;
     return seed % kUniqueRange;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kOnlyPixelFormat = 1;
 
-thread_local HGLRC currentContext = nullptr;
+HGLRC& CurrentContextLocked(Win32State& state) {
+    return state.currentContexts[std::this_thread::get_id()];
+}
 
 Win32WindowRecord* WindowOfDcLocked(Win32State& state, HDC dc, HWND* window) {
     auto found = state.dcs.find(reinterpret_cast<uintptr_t>(dc));
@@ -112,11 +114,12 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
     if (Win32FailsLocked(state, Win32Failure::MakeCurrent)) {
         return FALSE;
     }
+    HGLRC& current = CurrentContextLocked(state);
     if (context == nullptr) {
-        if (currentContext != nullptr && state.videoReady) {
+        if (current != nullptr && state.videoReady) {
             SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         }
-        currentContext = nullptr;
+        current = nullptr;
         return TRUE;
     }
     auto found = state.contexts.find(reinterpret_cast<uintptr_t>(context));
@@ -131,7 +134,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
             return FALSE;
         }
     }
-    currentContext = context;
+    current = context;
     return TRUE;
 }
 
@@ -142,11 +145,16 @@ BOOL wglDeleteContext(HGLRC context) {
     if (Win32FailsLocked(state, Win32Failure::DeleteContext) || found == state.contexts.end()) {
         return FALSE;
     }
-    if (currentContext == context) {
-        if (found->second.sdlContext != nullptr) {
+    for (auto& entry : state.currentContexts) {
+        if (entry.second != context) {
+            continue;
+        }
+        // Only the calling thread's binding can be released here; another thread's
+        // binding is forgotten with the context.
+        if (found->second.sdlContext != nullptr && entry.first == std::this_thread::get_id()) {
             SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         }
-        currentContext = nullptr;
+        entry.second = nullptr;
     }
     if (found->second.sdlContext != nullptr) {
         SDL_GL_DeleteContext(found->second.sdlContext);

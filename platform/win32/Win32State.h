@@ -67,6 +67,7 @@ struct Win32State {
     ATOM nextAtom = 0xC000;
     std::map<uintptr_t, HWND> dcs;
     std::map<uintptr_t, Win32ContextRecord> contexts;
+    std::map<std::thread::id, HGLRC> currentContexts; // wglMakeCurrent, per thread
 
     std::deque<MSG> posted; // PostMessageA, any thread
     std::deque<MSG> input;  // window-system events, converted
@@ -89,6 +90,7 @@ struct Win32State {
     std::string programDirectory;   // empty: the directory of /proc/self/exe
     std::map<void*, int> libraries; // dlopen handle -> LoadLibraryA count
     std::set<int> files;            // descriptors handed out by CreateFileA
+    UINT tempNameCalls = 0;         // GetTempFileNameA calls, to vary the first candidate
 };
 
 // The single instance.
