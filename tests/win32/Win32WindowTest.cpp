@@ -3,12 +3,50 @@
 #include "tests/win32/Win32TestSupport.h"
 #include "tests/win32/Win32TestWindows.h"
 
+#include "platform/win32/Win32Internal.h"
+
 #include <string>
 #include <utility>
 
 namespace {
 
 using WindowTest = NullLayerTest;
+
+LRESULT RecordingInternalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    NullLayerTest::received().push_back(RecordedMessage{window, message, wParam, lParam});
+    return 7;
+}
+
+TEST_F(WindowTest, InternalWindowsTakeMessagesAndGoWithTheirParent) {
+    int data = 0;
+    HWND dialog = Win32CreateInternalWindow(RecordingInternalProc, nullptr, 0, &data);
+    ASSERT_NE(dialog, nullptr);
+    HWND list = Win32CreateInternalWindow(RecordingInternalProc, dialog, 1015, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Win32CreateInternalWindow(nullptr, dialog, 1, nullptr), nullptr);
+    EXPECT_EQ(Win32FindChildWindow(dialog, 1015), list);
+    EXPECT_EQ(Win32FindChildWindow(dialog, 1016), nullptr);
+    EXPECT_EQ(Win32GetControlId(list), 1015);
+    EXPECT_EQ(Win32GetParentWindow(list), dialog);
+    EXPECT_EQ(Win32GetWindowUserData(dialog), &data);
+    Win32SetWindowUserData(list, &data);
+    EXPECT_EQ(Win32GetWindowUserData(list), &data);
+    EXPECT_EQ(Win32GetSdlWindow(dialog), nullptr);
+
+    EXPECT_EQ(SendMessageA(list, CB_ADDSTRING, 0, 42), 7);
+    ASSERT_TRUE(PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), 0));
+    EXPECT_EQ(drain(), std::vector<UINT>{WM_COMMAND});
+    ASSERT_TRUE(DestroyWindow(dialog));
+    EXPECT_FALSE(Win32IsWindow(dialog));
+    EXPECT_FALSE(Win32IsWindow(list));
+    ASSERT_EQ(received().size(), 4u);
+    EXPECT_EQ(received()[0].lParam, 42);
+    EXPECT_EQ(received()[1].window, dialog);
+    EXPECT_EQ(received()[2].message, WM_DESTROY);
+    EXPECT_EQ(received()[2].window, dialog);
+    EXPECT_EQ(received()[3].message, WM_DESTROY);
+    EXPECT_EQ(received()[3].window, list);
+}
 
 TEST_F(WindowTest, RegisterClassChecksSizeProcedureAndName) {
     WNDCLASSEXA good{};
