@@ -11,7 +11,8 @@
 
 // Decodes a JPEG file into a new buffer of width * height * 3 bytes, rows top to bottom,
 // R, G, B per pixel, no row padding; channels is always 3 (grey pictures give three equal
-// components). On failure (a null or missing file, a damaged picture, no memory) returns
+// components). The buffer comes from new[], so an owner may hand it to a TextureRecord with
+// release(). On failure (a null or missing file, a damaged picture, no memory) returns
 // false with width, height and channels 0 and pixels null.
 bool loadJpeg(const char* fileName, int& width, int& height, int& channels,
               std::unique_ptr<uint8_t[]>& pixels);

@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class JpegTextureTest : public GlTest {
@@ -118,6 +120,74 @@ TEST_F(JpegTextureTest, NonPowerOfTwoPictureIsRescaledAndSampled) {
     EXPECT_NEAR(centre[0], 240, 4);
     EXPECT_NEAR(centre[1], 120, 4);
     EXPECT_NEAR(centre[2], 30, 4);
+}
+
+// Draws a real photograph on a quad whose t runs from 0 at the bottom to 1 at the top: the flip
+// makes it appear upright. Compares the frame with the decoded picture, upright and upside down.
+TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
+    const char* file = "/work/shared/realworld/jpeg/earthCylindric.jpg";
+    TextureRecord record;
+    ASSERT_TRUE(
+        loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    const RgbImage frame = readPixelsRgb();
+    writePng(VELORIN_BIN_DIR "/../tests/resources-photograph.png", frame);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<uint8_t[]> picture;
+    ASSERT_TRUE(loadJpeg(file, width, height, channels, picture));
+    // Mean colour of 16 x 16 blocks of the frame against the picture region each block shows.
+    const auto pictureMean = [&](int x0, int y0, int x1, int y1, int c) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                sum += picture[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)];
+            }
+        }
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    double upright = 0;
+    double upsideDown = 0;
+    int samples = 0;
+    for (int by = 0; by < 256; by += 16) {
+        for (int bx = 0; bx < 256; bx += 16) {
+            const int x0 = bx * width / 256;
+            const int x1 = (bx + 16) * width / 256;
+            const int top = (256 - by - 16) * height / 256; // block rows counted from the top
+            const int bottom = (256 - by) * height / 256;
+            for (int c = 0; c < 3; ++c) {
+                double drawn = 0;
+                for (int y = by; y < by + 16; ++y) {
+                    for (int x = bx; x < bx + 16; ++x) {
+                        drawn += frame.at(x, y)[size_t(c)];
+                    }
+                }
+                drawn /= 256;
+                upright += std::abs(drawn - pictureMean(x0, top, x1, bottom, c));
+                upsideDown +=
+                    std::abs(drawn - pictureMean(x0, height - bottom, x1, height - top, c));
+            }
+            ++samples;
+        }
+    }
+    upright /= samples * 3;
+    upsideDown /= samples * 3;
+    EXPECT_LT(upright, 6.0) << "upside down: " << upsideDown;
+    EXPECT_GT(upsideDown, upright * 3) << "upright: " << upright;
 }
 
 TEST_F(JpegTextureTest, CubeMapFaceUsesTheCallersName) {
