@@ -135,6 +135,45 @@ TEST_F(ShowMusic, EveryBeatOfTheLoudStretchFlashesOnceAndBriefly) {
     }
 }
 
+// The setup dialog also offers 22050 Hz output; the sound layer then resamples and takes its
+// spectrum from the slower samples, where bin 1 is 21.5 Hz. The loud beats still flash.
+TEST(ShowMusicAtHalfRate, EveryBeatOfTheLoudStretchStillFlashes) {
+    const auto& bytes = showPack("data2.zpk").entries.at(1);
+    std::unique_ptr<MusicDecoder> decoder =
+        MusicDecoder::open(std::vector<unsigned char>(bytes.begin(), bytes.end()), kRate / 2);
+    ASSERT_TRUE(decoder);
+    const int channels = decoder->channels();
+    std::vector<float> mono;
+    std::vector<float> block(4096 * static_cast<size_t>(channels));
+    const size_t wanted = static_cast<size_t>((kLoudEnd + 1.0) * kRate / 2);
+    while (mono.size() < wanted) {
+        const size_t n = decoder->read(block.data(), 4096);
+        for (size_t i = 0; i < n; ++i) {
+            mono.push_back(0.5f * (block[i * channels] + block[i * channels + channels - 1]));
+        }
+        if (n < 4096) {
+            break;
+        }
+    }
+    Spectrum spectrum;
+    float window[kSpectrumFftSize];
+    float magnitudes[kSpectrumBins];
+    int flashes = 0;
+    bool above = false;
+    for (double t = kLoudStart; t < kLoudEnd; t += 0.01) {
+        const long end = std::lround(t * kRate / 2);
+        for (int n = 0; n < kSpectrumFftSize; ++n) {
+            const long i = end - kSpectrumFftSize + n;
+            window[n] = i >= 0 && i < static_cast<long>(mono.size()) ? mono[i] : 0.0f;
+        }
+        spectrum.compute(window, magnitudes);
+        const bool now = magnitudes[1] > kThreshold;
+        flashes += now && !above ? 1 : 0;
+        above = now;
+    }
+    EXPECT_EQ(flashes, static_cast<int>(std::ceil((kLoudEnd - kLoudStart) / kBeat)));
+}
+
 TEST_F(ShowMusic, StaysBelowTheFlashLevelBeforeTheLoudStretch) {
     ASSERT_FALSE(mono_.empty());
     float peak = 0.0f;

@@ -7,6 +7,7 @@
 #include "tools/assetgen/PictureCatalog.h"
 #include "tools/assetgen/models/ModelEntries.h"
 
+#include <cmath>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -84,15 +85,28 @@ std::vector<uint8_t> AssetGenerator::music() const {
     for (size_t i = 0; i < mono.size(); ++i) {
         mono[i] = 0.5f * (score.left(i) + score.right(i));
     }
+    // The show may play at 44100 or 22050 Hz, and the spectrum is taken from what plays, so
+    // both rates are checked (the lower one from pairs of samples averaged).
+    std::vector<float> halfRate(mono.size() / 2);
+    for (size_t i = 0; i < halfRate.size(); ++i) {
+        halfRate[i] = 0.5f * (mono[2 * i] + mono[2 * i + 1]);
+    }
     const double beat = 60.0 / MusicScore::kSceneThreeBpm;
-    const auto trace =
-        binOneTrace(mono, kMusicRate, MusicScore::kLoudStart, MusicScore::kLoudEnd, kCheckStep);
-    const BeatReport loud = summarise(trace, kCheckStep, kBeatThreshold);
-    const int beats = static_cast<int>((MusicScore::kLoudEnd - MusicScore::kLoudStart) / beat);
-    // Every beat must flash once, and only briefly.
-    if (loud.crossings < beats || loud.crossings > beats + 1 || loud.longestAbove > 0.15) {
-        throw std::runtime_error("music beat check failed: " + std::to_string(loud.crossings) +
-                                 " flashes, longest " + std::to_string(loud.longestAbove) + " s");
+    const int beats =
+        static_cast<int>(std::ceil((MusicScore::kLoudEnd - MusicScore::kLoudStart) / beat));
+    for (const auto& [samples, rate] :
+         {std::pair<const std::vector<float>*, int>{&mono, kMusicRate},
+          {&halfRate, kMusicRate / 2}}) {
+        const auto trace =
+            binOneTrace(*samples, rate, MusicScore::kLoudStart, MusicScore::kLoudEnd, kCheckStep);
+        const BeatReport loud = summarise(trace, kCheckStep, kBeatThreshold);
+        // Every beat must flash once, and only briefly.
+        if (loud.crossings != beats || loud.longestAbove > 0.15) {
+            throw std::runtime_error("music beat check failed at " + std::to_string(rate) +
+                                     " Hz: " + std::to_string(loud.crossings) + " flashes for " +
+                                     std::to_string(beats) + " beats, longest " +
+                                     std::to_string(loud.longestAbove) + " s");
+        }
     }
     std::vector<uint8_t> ogg = encodeOggVorbis(score, kVorbisQuality);
     if (ogg.empty()) {

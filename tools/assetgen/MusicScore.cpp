@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace {
@@ -222,8 +223,8 @@ void thirdSection(StereoBuffer& out) {
     loud.end = MusicScore::kLoudEnd;
     loud.chords = kMainProgression;
     loud.kick = 0.9f;
-    loud.kickEndHz = 46.0f;
-    loud.kickDecay = 0.06f;
+    loud.kickEndHz = 30.0f;
+    loud.kickDecay = 0.09f;
     loud.snare = 0.3f;
     loud.hat = 0.13f;
     loud.hatsPerBeat = 4;
@@ -425,19 +426,28 @@ float limit(float x) {
 } // namespace
 
 StereoBuffer MusicScore::render() {
+    // The two halves of the show are rendered on two threads into buffers of their own and
+    // then summed, which gives the same samples on every run.
     StereoBuffer out(kLength);
+    StereoBuffer second(kLength);
+    auto secondHalf = std::async(std::launch::async, [&second] {
+        seventhSection(second);
+        eighthSection(second);
+        ninthSection(second);
+        tenthSection(second);
+        eleventhSection(second);
+        lastSection(second);
+    });
     openingSection(out);
     secondSection(out);
     thirdSection(out);
     fourthSection(out);
     fifthSection(out);
     sixthSection(out);
-    seventhSection(out);
-    eighthSection(out);
-    ninthSection(out);
-    tenthSection(out);
-    eleventhSection(out);
-    lastSection(out);
+    secondHalf.get();
+    for (size_t i = 0; i < out.frames(); ++i) {
+        out.add(i, second.left(i), second.right(i));
+    }
     // A short fade at the very end, so the last sample is silence.
     const size_t frames = out.frames();
     const size_t fade = static_cast<size_t>(0.5 * kMusicRate);
