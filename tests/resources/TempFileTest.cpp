@@ -125,19 +125,28 @@ TEST_F(TempFileTest, HalfWrittenFileIsDeleted) {
 }
 
 TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {
-    // Files another program left with our prefix stay untouched: every name is created anew.
-    for (int i = 0; i < 16; ++i) {
+    // Files and links that others left under our names stay untouched: every name is created
+    // anew. With a sixteenth of all names taken, some of the 100 extractions meet one.
+    const auto target = packs_.write("target", {0x55});
+    constexpr int kTaken = 4096;
+    for (int i = 0; i < kTaken; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "VLR%04X.tmp", i);
-        temp_.write(name, {0xEE});
+        std::snprintf(name, sizeof name, "VLR%04X.tmp", i * 16);
+        if (i % 2 == 0) {
+            temp_.write(name, {0xEE});
+        } else {
+            std::filesystem::create_symlink(target, temp_.path() / name);
+        }
     }
     TempFile file;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 100; ++round) {
         const char* path = file.Extract(1);
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(readBytes(path), (std::vector<uint8_t>{10, 20, 30}));
     }
-    EXPECT_EQ(temp_.count(), 17u);
+    EXPECT_EQ(temp_.count(), size_t{kTaken} + 1);
+    EXPECT_EQ(readBytes(target), (std::vector<uint8_t>{0x55}));
+    EXPECT_EQ(readBytes(temp_.path() / "VLR0000.tmp"), (std::vector<uint8_t>{0xEE}));
 }
 
 } // namespace
