@@ -159,6 +159,25 @@ void buildFlareQuadList() {
 
 } // namespace
 
+const char* missingRequiredExtensionText(const ExtensionTable& table) {
+    static constexpr struct {
+        const char* name;
+        const char* text;
+    } kRequired[] = {
+        {"GL_EXT_compiled_vertex_array", "Compiled Vertex Array Extension Unsupported."},
+        {"GL_ARB_multitexture", "Multitexture Extension Unsupported."},
+        {"GL_ARB_texture_cube_map", "Cube Mapping Unsupported."},
+        {"GL_ARB_vertex_program", "Vertex Program Unsupported."},
+        {"GL_ARB_fragment_program", "Fragment Program Unsupported."},
+    };
+    for (const auto& required : kRequired) {
+        if (!table.has(required.name)) {
+            return required.text;
+        }
+    }
+    return nullptr;
+}
+
 void fillTrigTables() {
     // 0.1 is the single-precision constant; the product is formed in long double.
     constexpr float kTenth = 0.1f;
@@ -205,6 +224,7 @@ bool InitializeGraphics() {
     if (table.has("GL_NV_vertex_array_range")) {
         fetchVertexArrayRange();
     }
+    const char* missing = missingRequiredExtensionText(table);
     if (!table.has("GL_EXT_compiled_vertex_array") || !fetch(glLockArraysEXT, "glLockArraysEXT") ||
         !fetch(glUnlockArraysEXT, "glUnlockArraysEXT")) {
         return fail("Compiled Vertex Array Extension Unsupported.");
@@ -214,17 +234,8 @@ bool InitializeGraphics() {
     if (table.has("GL_NV_register_combiners")) {
         fetchRegisterCombiners();
     }
-    if (!table.has("GL_ARB_multitexture")) {
-        return fail("Multitexture Extension Unsupported.");
-    }
-    if (!table.has("GL_ARB_texture_cube_map")) {
-        return fail("Cube Mapping Unsupported.");
-    }
-    if (!table.has("GL_ARB_vertex_program")) {
-        return fail("Vertex Program Unsupported.");
-    }
-    if (!table.has("GL_ARB_fragment_program")) {
-        return fail("Fragment Program Unsupported.");
+    if (missing != nullptr) {
+        return fail(missing);
     }
 
     // One holder for all six pictures; it removes the last temporary file on every return.

@@ -19,6 +19,12 @@
 // draws with it. Needs ShowRenderer() set (toolkit/ShowContext.h).
 bool InitializeGraphics();
 
+class ExtensionTable;
+// The failure text of the first required extension the table lacks, in the order of the
+// checks (compiled vertex arrays, multitexture, cube maps, vertex programs, fragment
+// programs), or null when all are present.
+const char* missingRequiredExtensionText(const ExtensionTable& table);
+
 // Draws the loading picture over the middle fifth of a black screen of width x height and
 // presents it through the renderer. Leaves both matrices as they were.
 void drawLoadingScreen(float width, float height);

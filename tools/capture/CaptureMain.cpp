@@ -17,17 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/Log.h"
-#include "demo/Timeline.h"
 #include "platform/win32/Win32Testing.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowProc.h"
-#include "shell/RendererHost.h"
-#include "shell/ShellValues.h"
-#include "toolkit/GraphicsSetup.h"
-#include "toolkit/ShowContext.h"
 #include "tools/capture/CaptureOptions.h"
-#include "tools/capture/CaptureSound.h"
+#include "tools/capture/CaptureSession.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
@@ -82,32 +74,6 @@ bool makeDirectories(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The drawn frame (back buffer), rows top to bottom.
-void readFrame(int width, int height, std::vector<uint8_t>& rgb) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    rgb.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgb[static_cast<std::size_t>(y) * rowBytes],
-                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * rowBytes], rowBytes);
-    }
-}
-
-// Runs the window messages that are due (timers set by the scenes fire from here).
-void pumpMessages() {
-    MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -118,43 +84,31 @@ public:
 private:
     int startShow();
     int renderFrames();
-    void stopShow();
 
     const CaptureOptions& options_;
     std::string outDir_;
     std::string video_;
     std::string ffmpeg_;
-    Log log_{"CVDebug.log"};
-    MainWindow window_;
-    RendererHost rendererHost_;
-    CaptureSound sound_;
-    DWORD clock_ = 0;
+    CaptureSession session_;
 };
 
 int Capture::startShow() {
-    window_.SetFullScreen(false);
-    window_.SetWidth(options_.width);
-    window_.SetHeight(options_.height);
-    window_.SetTitle("Velorin");
-    window_.SetUpWindowClass(MainWindowProc);
-    if (!window_.Create()) {
-        return runError("cannot create the offscreen window");
+    std::string error;
+    if (!session_.startRenderer(options_.width, options_.height, error)) {
+        return runError(error);
     }
-    if (!rendererHost_.LoadModule(kRendererOpenGL)) {
-        return runError("cannot load the renderer module GLPort.dll");
+    if (options_.loadingScreen) {
+        // The loading screen is what InitializeGraphics presented.
+        std::vector<uint8_t> rgb;
+        session_.readFrame(rgb, GL_FRONT);
+        const std::string path = outDir_ + "/loading.png";
+        if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
+            return runError("cannot write " + path);
+        }
     }
-    SetShowRenderer(rendererHost_.GetRenderer());
-    SetShowSound(&sound_);
-    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), InitializeGraphics)) {
-        return runError(std::string("the renderer did not start: ") + LastErrorTextOrEmpty());
+    if (!session_.loadShow(error)) {
+        return runError(error);
     }
-    if (!LoadShowMusic()) {
-        return runError("the music could not be loaded");
-    }
-    if (!LoadAllScenes()) {
-        return runError(std::string("loading failed: ") + LastErrorTextOrEmpty());
-    }
-    sound_.Play();
     return 0;
 }
 
@@ -166,7 +120,7 @@ int Capture::renderFrames() {
         targets = options_.at;
         std::sort(targets.begin(), targets.end());
     } else {
-        const double to = options_.toEnd ? sound_.duration() : options_.to;
+        const double to = options_.toEnd ? session_.sound().duration() : options_.to;
         targets = rangeTargets(options_.hasRange ? options_.from : 0.0, to, options_.fps);
         audioStart = options_.hasRange ? options_.from : 0.0;
     }
@@ -174,31 +128,16 @@ int Capture::renderFrames() {
 
     VideoPipe pipe;
     if (!video_.empty() && !pipe.start(ffmpeg_, options_.width, options_.height, options_.fps,
-                                       sound_.musicPath(), audioStart, video_)) {
+                                       session_.sound().musicPath(), audioStart, video_)) {
         return runError("cannot start ffmpeg");
     }
-    const int width = static_cast<int>(ScreenWidth);
-    const int height = static_cast<int>(ScreenHeight);
-    if (width != options_.width || height != options_.height) {
-        return runError("the renderer did not take the frame size");
-    }
-    RendererInterface* renderer = rendererHost_.GetRenderer();
     ProgressBar progress(frames.size());
     std::vector<uint8_t> rgb;
     std::size_t done = 0;
     for (const ScheduledFrame& frame : frames) {
-        const DWORD ticks = static_cast<DWORD>(std::llround(frame.time * 1000.0));
-        if (ticks > clock_) {
-            Win32AdvanceVirtualClock(ticks - clock_);
-            clock_ = ticks;
-        }
-        sound_.setTime(frame.time);
-        pumpMessages();
-        renderer->BeginFrame();
-        RunTimeline();
-        renderer->EndFrame();
+        session_.drawFrame(frame.time);
         if (frame.output) {
-            readFrame(width, height, rgb);
+            session_.readFrame(rgb);
             if (!video_.empty()) {
                 if (!pipe.write(rgb.data())) {
                     progress.finish();
@@ -206,13 +145,13 @@ int Capture::renderFrames() {
                 }
             } else {
                 const std::string path = outDir_ + "/" + frameFileName(frame.time);
-                if (!writePngFile(path, width, height, rgb.data())) {
+                if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
                     progress.finish();
                     return runError("cannot write " + path);
                 }
             }
         }
-        renderer->Present();
+        session_.present();
         progress.step(++done);
     }
     progress.finish();
@@ -223,13 +162,6 @@ int Capture::renderFrames() {
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
     }
     return 0;
-}
-
-void Capture::stopShow() {
-    SetShowSound(nullptr);
-    SetShowRenderer(nullptr);
-    rendererHost_.Close();
-    window_.Destroy();
 }
 
 int Capture::run() {
@@ -243,10 +175,10 @@ int Capture::run() {
         return usageError("cannot create the output folder " + outDir_);
     }
     int result = startShow();
-    if (result == 0) {
+    if (result == 0 && (!options_.at.empty() || options_.hasRange || !video_.empty())) {
         result = renderFrames();
     }
-    stopShow();
+    session_.stop();
     return result;
 }
 

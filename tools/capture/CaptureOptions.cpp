@@ -8,7 +8,8 @@
 
 const char* const kCaptureUsage =
     "usage: velorin-capture [--size WxH] (--at T1,T2,... | --from A --to B [--fps N])\n"
-    "                       (--out DIR | --video FILE.mp4) [--replay full|scene] [--seed N]\n";
+    "                       (--out DIR | --video FILE.mp4) [--replay full|scene] [--seed N]\n"
+    "                       [--loading-screen]\n";
 
 namespace {
 
@@ -78,6 +79,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         if (option == "--help" || option == "-h") {
             options.help = true;
             return true;
+        }
+        if (option == "--loading-screen") {
+            options.loadingScreen = true;
+            continue;
         }
         if (i + 1 >= argc) {
             error = option.rfind("--", 0) == 0 ? "missing value for " + option
@@ -162,8 +167,12 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         if (!options.replayGiven) {
             options.replay = ReplayMode::Full;
         }
-    } else if (options.at.empty() && !options.hasRange) {
+    } else if (options.at.empty() && !options.hasRange && !options.loadingScreen) {
         error = "give --at or --from/--to";
+        return false;
+    }
+    if (options.loadingScreen && options.outDir.empty()) {
+        error = "--loading-screen writes into --out DIR";
         return false;
     }
     return true;

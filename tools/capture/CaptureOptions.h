@@ -11,6 +11,7 @@
 //                         and one just before their end, then that scene plays from its start
 //                         (default for PNG frames)
 //   --seed N              the run-time random seed set once at start (default 1)
+//   --loading-screen      also write DIR/loading.png, the loading screen as presented
 #pragma once
 
 #include <string>
@@ -33,12 +34,13 @@ struct CaptureOptions {
     ReplayMode replay = ReplayMode::Scene;
     unsigned seed = 1;
     bool help = false;
+    bool loadingScreen = false;
 };
 
 // Parses argv[1 ..]. False with a one-line reason in error for anything malformed: unknown
 // options, missing or non-numeric values, sizes outside 16 .. 8192, rates outside 1 .. 240,
 // negative times, --from after --to, --at together with --from/--to, no --out or --video,
-// --at with --video.
+// --at with --video, --loading-screen without --out.
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
                          std::string& error);
 

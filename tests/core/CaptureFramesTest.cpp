@@ -1,0 +1,272 @@
+// Frames of the show rendered by velorin-capture at 640 x 480, checked by their properties
+// with tolerances (never byte-exact across machines): the loading screen, scene 12's
+// background and plate clusters, and that captures are reproducible.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/DataPack.h"
+#include "resources/JpegTexture.h"
+#include "resources/TempFile.h"
+#include "tools/capture/PngFile.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // rows top to bottom
+
+    const uint8_t* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+};
+
+std::string captureTool() {
+    return std::string(VELORIN_BIN_DIR) + "/velorin-capture";
+}
+
+// Runs the tool with the arguments; returns its exit code (-1 when it did not exit).
+int runCapture(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {captureTool()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Image readPng(const std::string& path) {
+    Image image;
+    EXPECT_TRUE(readPngFile(path, image.width, image.height, image.rgb)) << path;
+    return image;
+}
+
+// A picture of data2.zpk as decoded, rows top to bottom.
+Image packPicture(uint16_t entry) {
+    Image image;
+    EXPECT_TRUE(LoadPack((std::string(VELORIN_BIN_DIR) + "/data2.zpk").c_str()));
+    TempFile holder;
+    int channels = 0;
+    std::unique_ptr<uint8_t[]> pixels;
+    EXPECT_TRUE(loadJpeg(holder.Extract(entry), image.width, image.height, channels, pixels));
+    FreePack();
+    if (pixels) {
+        image.rgb.assign(pixels.get(),
+                         pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3);
+    }
+    return image;
+}
+
+// Mean absolute channel difference over the frame rectangle [x0, x1) x [y0, y1) between the
+// frame and the picture stretched over (fx, fy, fw, fh), upside down when flipped.
+struct Rect {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+double stretchedDifference(const Image& frame, const Image& picture, Rect placed, Rect sampled,
+                           bool flipped) {
+    const int w = placed.x1 - placed.x0;
+    const int h = placed.y1 - placed.y0;
+    double sum = 0.0;
+    long count = 0;
+    for (int y = sampled.y0; y < sampled.y1; y += 2) {
+        for (int x = sampled.x0; x < sampled.x1; x += 2) {
+            const int px = (2 * (x - placed.x0) + 1) * picture.width / (2 * w);
+            int py = (2 * (y - placed.y0) + 1) * picture.height / (2 * h);
+            if (flipped) {
+                py = picture.height - 1 - py;
+            }
+            const uint8_t* a = frame.at(x, y);
+            const uint8_t* b = picture.at(px, py);
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c]));
+            }
+            count += 3;
+        }
+    }
+    return sum / static_cast<double>(count);
+}
+
+struct Cluster {
+    int blocks = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// 8 x 8 blocks that differ strongly from the background picture: the plates. Returns the
+// clusters left and right of the centre.
+void findPlates(const Image& frame, const Image& background, Cluster& left, Cluster& right) {
+    constexpr int kBlock = 8;
+    for (int by = 0; by < kHeight / kBlock; ++by) {
+        for (int bx = 0; bx < kWidth / kBlock; ++bx) {
+            int differing = 0;
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                    const int px = (2 * x + 1) * background.width / (2 * kWidth);
+                    const int py = (2 * y + 1) * background.height / (2 * kHeight);
+                    const uint8_t* a = frame.at(x, y);
+                    const uint8_t* b = background.at(px, py);
+                    int d = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        d += std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c]));
+                    }
+                    differing += d > 90 ? 1 : 0;
+                }
+            }
+            if (differing * 3 > kBlock * kBlock) {
+                const double cx = (bx + 0.5) * kBlock;
+                const double cy = (by + 0.5) * kBlock;
+                Cluster& side = cx < kWidth / 2 ? left : right;
+                side.x += cx;
+                side.y += cy;
+                ++side.blocks;
+            }
+        }
+    }
+    for (Cluster* side : {&left, &right}) {
+        if (side->blocks > 0) {
+            side->x /= side->blocks;
+            side->y /= side->blocks;
+        }
+    }
+}
+
+class CaptureFramesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new std::string(::testing::TempDir() + "core_frames");
+        again_ = new std::string(::testing::TempDir() + "core_frames_again");
+        firstRun_ = runCapture(
+            {"--size", "640x480", "--at", "228,235,260", "--out", *dir_, "--loading-screen"});
+        secondRun_ = runCapture({"--size", "640x480", "--at", "235", "--out", *again_});
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete again_;
+    }
+
+    static std::string* dir_;
+    static std::string* again_;
+    static int firstRun_;
+    static int secondRun_;
+};
+
+std::string* CaptureFramesTest::dir_ = nullptr;
+std::string* CaptureFramesTest::again_ = nullptr;
+int CaptureFramesTest::firstRun_ = -1;
+int CaptureFramesTest::secondRun_ = -1;
+
+TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
+    ASSERT_EQ(firstRun_, 0);
+    const Image frame = readPng(*dir_ + "/loading.png");
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    // Outside the middle fifth (256 .. 384 x 192 .. 288), with a pixel of slack: black.
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 255 && x <= 384 && y >= 191 && y <= 288;
+            const uint8_t* p = frame.at(x, y);
+            if (!inside && std::max({p[0], p[1], p[2]}) > 4) {
+                ++lit;
+            }
+        }
+    }
+    EXPECT_EQ(lit, 0);
+    const Image picture = packPicture(0);
+    const Rect placed{256, 192, 384, 288};
+    const Rect inner{258, 194, 382, 286};
+    const double upright = stretchedDifference(frame, picture, placed, inner, false);
+    const double flipped = stretchedDifference(frame, picture, placed, inner, true);
+    EXPECT_LT(upright, 20.0);
+    EXPECT_LT(upright * 2.0, flipped);
+}
+
+TEST_F(CaptureFramesTest, FinaleBackgroundFillsTheFrameUpright) {
+    ASSERT_EQ(firstRun_, 0);
+    const Image frame = readPng(*dir_ + "/t235.000.png");
+    const Image background = packPicture(16);
+    const Rect full{0, 0, kWidth, kHeight};
+    // The top and bottom bands, where a letter-box would be black, show the picture.
+    EXPECT_LT(stretchedDifference(frame, background, full, {0, 0, kWidth, 40}, false), 25.0);
+    EXPECT_LT(stretchedDifference(frame, background, full, {0, 440, kWidth, kHeight}, false), 25.0);
+    const double upright = stretchedDifference(frame, background, full, full, false);
+    const double flipped = stretchedDifference(frame, background, full, full, true);
+    EXPECT_LT(upright * 1.5, flipped);
+}
+
+TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
+    ASSERT_EQ(firstRun_, 0);
+    const Image background = packPicture(16);
+    const Image frame = readPng(*dir_ + "/t235.000.png");
+    Cluster left;
+    Cluster right;
+    findPlates(frame, background, left, right);
+    ASSERT_GT(left.blocks, 20);
+    ASSERT_GT(right.blocks, 20);
+    EXPECT_LT(left.x, kWidth * 0.45);
+    EXPECT_GT(right.x, kWidth * 0.55);
+    EXPECT_NEAR(left.x, kWidth - right.x, 30.0);
+    EXPECT_NEAR(left.y, right.y, 30.0);
+    EXPECT_GT(left.y, kHeight * 0.5); // below the centre: translated down by 1.5
+}
+
+TEST_F(CaptureFramesTest, PlacementAgreesAcrossTheScene) {
+    ASSERT_EQ(firstRun_, 0);
+    const Image background = packPicture(16);
+    Cluster left[2];
+    Cluster right[2];
+    findPlates(readPng(*dir_ + "/t228.000.png"), background, left[0], right[0]);
+    findPlates(readPng(*dir_ + "/t260.000.png"), background, left[1], right[1]);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_GT(left[k].blocks, 20) << k;
+        ASSERT_GT(right[k].blocks, 20) << k;
+    }
+    EXPECT_NEAR(left[0].x, left[1].x, 40.0);
+    EXPECT_NEAR(left[0].y, left[1].y, 40.0);
+    EXPECT_NEAR(right[0].x, right[1].x, 40.0);
+    EXPECT_NEAR(right[0].y, right[1].y, 40.0);
+    EXPECT_LT(std::abs(left[0].blocks - left[1].blocks), left[0].blocks);
+}
+
+TEST_F(CaptureFramesTest, SameTimeGivesTheSameFrame) {
+    ASSERT_EQ(firstRun_, 0);
+    ASSERT_EQ(secondRun_, 0);
+    const Image a = readPng(*dir_ + "/t235.000.png");
+    const Image b = readPng(*again_ + "/t235.000.png");
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    EXPECT_TRUE(a.rgb == b.rgb);
+}
+
+TEST(CaptureToolTest, BadArgumentsExitWithCodeTwo) {
+    EXPECT_EQ(runCapture({"--at", "oops", "--out", ::testing::TempDir()}), 2);
+    EXPECT_EQ(runCapture({"--size", "640x480"}), 2);
+    EXPECT_EQ(runCapture({"--frobnicate"}), 2);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The capture tool's command line, frame schedule, file names and capture clock.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/CaptureSound.h"
+#include "tools/capture/FrameSchedule.h"
+
+namespace {
+
+bool parse(std::vector<const char*> args, CaptureOptions& options, std::string& error) {
+    args.insert(args.begin(), "velorin-capture");
+    return parseCaptureOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(CaptureOptionsTest, AtTimesAndSize) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--size", "320x200", "--at", "12.5,235", "--out", "d"}, options, error))
+        << error;
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.height, 200);
+    EXPECT_EQ(options.at, (std::vector<double>{12.5, 235.0}));
+    EXPECT_EQ(options.replay, ReplayMode::Scene);
+    EXPECT_EQ(options.outDir, "d");
+}
+
+TEST(CaptureOptionsTest, VideoDefaultsToFullReplayOfTheWholeShow) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--video", "show.mp4"}, options, error)) << error;
+    EXPECT_EQ(options.replay, ReplayMode::Full);
+    EXPECT_TRUE(options.toEnd);
+    EXPECT_EQ(options.fps, 60);
+    CaptureOptions ranged;
+    ASSERT_TRUE(
+        parse({"--video", "a.mp4", "--from", "1", "--to", "2", "--replay", "scene"}, ranged, error))
+        << error;
+    EXPECT_FALSE(ranged.toEnd);
+    EXPECT_EQ(ranged.replay, ReplayMode::Scene);
+}
+
+TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
+    const std::vector<std::vector<const char*>> bad = {
+        {},
+        {"--at", "1"},
+        {"--at", "1", "--out", "d", "--video", "v.mp4"},
+        {"--at", "x", "--out", "d"},
+        {"--at", "1,,2", "--out", "d"},
+        {"--at", "-1", "--out", "d"},
+        {"--at", "nan", "--out", "d"},
+        {"--size", "640", "--at", "1", "--out", "d"},
+        {"--size", "8x8", "--at", "1", "--out", "d"},
+        {"--size", "640x480x3", "--at", "1", "--out", "d"},
+        {"--from", "5", "--to", "4", "--out", "d"},
+        {"--from", "5", "--out", "d"},
+        {"--from", "1", "--to", "2", "--at", "1", "--out", "d"},
+        {"--from", "1", "--to", "2", "--fps", "0", "--out", "d"},
+        {"--from", "1", "--to", "2", "--fps", "30.5", "--out", "d"},
+        {"--at", "1", "--video", "v.mp4"},
+        {"--at", "1", "--out", "d", "--replay", "some"},
+        {"--at", "1", "--out", "d", "--bogus", "1"},
+        {"--at", "1", "--out"},
+        {"--loading-screen", "--video", "v.mp4"},
+    };
+    for (const auto& args : bad) {
+        CaptureOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error)) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CaptureOptionsTest, RateIsNeverBelow31) {
+    EXPECT_EQ(simulationRate(60), 60);
+    EXPECT_EQ(simulationRate(31), 31);
+    EXPECT_EQ(simulationRate(30), 60);
+    EXPECT_EQ(simulationRate(10), 40);
+    EXPECT_EQ(simulationRate(1), 31);
+}
+
+TEST(CaptureOptionsTest, FrameFileNames) {
+    EXPECT_EQ(frameFileName(12.5), "t012.500.png");
+    EXPECT_EQ(frameFileName(235.0), "t235.000.png");
+    EXPECT_EQ(frameFileName(0.0), "t000.000.png");
+}
+
+std::vector<double> outputs(const std::vector<ScheduledFrame>& frames) {
+    std::vector<double> times;
+    for (const ScheduledFrame& f : frames) {
+        if (f.output) {
+            times.push_back(f.time);
+        }
+    }
+    return times;
+}
+
+void expectAscending(const std::vector<ScheduledFrame>& frames) {
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_LT(frames[i - 1].time, frames[i].time) << i;
+    }
+}
+
+TEST(FrameScheduleTest, FullReplayPlaysEveryStepFromZero) {
+    const auto frames = buildSchedule({1.0, 1.5}, ReplayMode::Full, 60);
+    EXPECT_EQ(outputs(frames), (std::vector<double>{1.0, 1.5}));
+    EXPECT_EQ(frames.front().time, 0.0);
+    EXPECT_EQ(frames.size(), 91u); // 0 .. 59/60, 1.0, 61/60 .. 89/60, 1.5
+    expectAscending(frames);
+}
+
+TEST(FrameScheduleTest, SceneReplayVisitsEarlierScenesTwice) {
+    const double target = 20.0; // scene 2
+    const auto frames = buildSchedule({target}, ReplayMode::Scene, 50);
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_DOUBLE_EQ(frames[0].time, 0.0);
+    EXPECT_DOUBLE_EQ(frames[1].time, 14.3 - 0.02);
+    EXPECT_DOUBLE_EQ(frames[2].time, 14.3);
+    EXPECT_EQ(frames.size(), 2u + 1u + 285u); // 14.3 + k / 50 below 20, then 20
+    EXPECT_EQ(outputs(frames), std::vector<double>{target});
+    expectAscending(frames);
+    for (const ScheduledFrame& f : frames) {
+        if (f.time >= 14.3) {
+            EXPECT_EQ(sceneOfTime(f.time), 2);
+        }
+    }
+}
+
+TEST(FrameScheduleTest, SceneReplayOfTheFinaleTouchesEveryScene) {
+    const auto frames = buildSchedule({228.0, 260.0}, ReplayMode::Scene, 60);
+    EXPECT_EQ(outputs(frames), (std::vector<double>{228.0, 260.0}));
+    expectAscending(frames);
+    int seen[13] = {};
+    for (const ScheduledFrame& f : frames) {
+        ++seen[sceneOfTime(f.time)];
+    }
+    for (int scene = 1; scene < 12; ++scene) {
+        EXPECT_EQ(seen[scene], 2) << scene;
+    }
+    EXPECT_EQ(seen[12], 1 + 29 + 1 + (32 * 60 - 1) + 1);
+}
+
+TEST(FrameScheduleTest, RepeatedTargetIsRenderedAgain) {
+    const auto frames = buildSchedule({5.0, 5.0}, ReplayMode::Scene, 60);
+    EXPECT_EQ(outputs(frames), (std::vector<double>{5.0, 5.0}));
+}
+
+TEST(FrameScheduleTest, RangeTargets) {
+    EXPECT_EQ(rangeTargets(1.0, 1.1, 20), (std::vector<double>{1.0, 1.05, 1.1}));
+    EXPECT_EQ(rangeTargets(2.0, 2.0, 60), std::vector<double>{2.0});
+}
+
+class CaptureSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = ::testing::TempDir() + "core_capture_tone.wav";
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(path_.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        // One second of silence, then one second of a sine on bin 64 (left) and silence (right).
+        std::vector<float> frames(static_cast<std::size_t>(kRate) * 2 * 2, 0.0f);
+        for (int n = kRate; n < 2 * kRate; ++n) {
+            const double bin = 64.0 * kRate / 1024.0;
+            frames[static_cast<std::size_t>(n) * 2] =
+                static_cast<float>(std::sin(2.0 * 3.141592653589793 * bin * n / kRate));
+        }
+        ASSERT_EQ(sf_writef_float(file, frames.data(), 2 * kRate), 2 * kRate);
+        sf_close(file);
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    static constexpr int kRate = 44100;
+    std::string path_;
+};
+
+TEST_F(CaptureSoundTest, PositionIsTheCaptureTimeAndSpectrumFollowsIt) {
+    CaptureSound sound;
+    ASSERT_TRUE(sound.LoadMusic(path_.c_str()));
+    EXPECT_NEAR(sound.duration(), 2.0, 1e-9);
+    sound.setTime(0.5);
+    EXPECT_FLOAT_EQ(sound.GetPosition(), 0.5f);
+    sound.UpdateSpectrum();
+    EXPECT_EQ(sound.GetSpectrumValue(64), 0.0f);
+    sound.setTime(1.5);
+    sound.UpdateSpectrum();
+    // Mono mix halves the left channel's sine.
+    EXPECT_NEAR(sound.GetSpectrumValue(64), 0.5f, 0.02f);
+    EXPECT_LT(sound.GetSpectrumValue(200), 0.01f);
+    EXPECT_EQ(sound.GetSpectrumValue(-1), 0.0f);
+    EXPECT_EQ(sound.GetSpectrumValue(512), 0.0f);
+    sound.setTime(10.0);
+    sound.UpdateSpectrum();
+    EXPECT_EQ(sound.GetSpectrumValue(64), 0.0f);
+}
+
+TEST_F(CaptureSoundTest, UndecodableFileIsRefused) {
+    CaptureSound sound;
+    EXPECT_FALSE(sound.LoadMusic("/nonexistent/music.ogg"));
+    EXPECT_FALSE(sound.LoadMusic(nullptr));
+    EXPECT_EQ(sound.duration(), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "tools/capture/CaptureSession.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "demo/Timeline.h"
+#include "platform/win32/Win32Testing.h"
+#include "shell/MainWindowProc.h"
+#include "shell/ShellValues.h"
+#include "toolkit/GraphicsSetup.h"
+#include "toolkit/ShowContext.h"
+
+namespace {
+
+// Runs the window messages that are due (timers set by the scenes fire from here). A quit
+// request has nothing to end here.
+void pumpMessages() {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+} // namespace
+
+CaptureSession::~CaptureSession() {
+    stop();
+}
+
+bool CaptureSession::startRenderer(int width, int height, std::string& error) {
+    started_ = true;
+    window_.SetFullScreen(false);
+    window_.SetWidth(width);
+    window_.SetHeight(height);
+    window_.SetTitle("Velorin");
+    window_.SetUpWindowClass(MainWindowProc);
+    if (!window_.Create()) {
+        error = "cannot create the offscreen window";
+        return false;
+    }
+    if (!rendererHost_.LoadModule(kRendererOpenGL)) {
+        error = "cannot load the renderer module GLPort.dll";
+        return false;
+    }
+    SetShowRenderer(rendererHost_.GetRenderer());
+    SetShowSound(&sound_);
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), InitializeGraphics)) {
+        error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
+        return false;
+    }
+    width_ = static_cast<int>(ScreenWidth);
+    height_ = static_cast<int>(ScreenHeight);
+    if (width_ != width || height_ != height) {
+        error = "the renderer did not take the frame size";
+        return false;
+    }
+    return true;
+}
+
+bool CaptureSession::loadShow(std::string& error) {
+    if (!LoadShowMusic()) {
+        error = "the music could not be loaded";
+        return false;
+    }
+    if (!LoadAllScenes()) {
+        error = std::string("loading failed: ") + LastErrorTextOrEmpty();
+        return false;
+    }
+    sound_.Play();
+    return true;
+}
+
+void CaptureSession::drawFrame(double seconds) {
+    const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
+    if (ticks > clock_) {
+        Win32AdvanceVirtualClock(ticks - clock_);
+        clock_ = ticks;
+    }
+    sound_.setTime(seconds);
+    pumpMessages();
+    RendererInterface* renderer = rendererHost_.GetRenderer();
+    renderer->BeginFrame();
+    RunTimeline();
+    renderer->EndFrame();
+}
+
+void CaptureSession::present() {
+    rendererHost_.GetRenderer()->Present();
+}
+
+void CaptureSession::stop() {
+    if (!started_) {
+        return;
+    }
+    started_ = false;
+    SetShowSound(nullptr);
+    SetShowRenderer(nullptr);
+    rendererHost_.Close();
+    window_.Destroy();
+}
+
+void CaptureSession::readFrame(std::vector<uint8_t>& rgb, GLenum buffer) const {
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height_));
+    glReadBuffer(buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgb.resize(bottomUp.size());
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(&rgb[static_cast<std::size_t>(y) * rowBytes],
+                    &bottomUp[static_cast<std::size_t>(height_ - 1 - y) * rowBytes], rowBytes);
+    }
+}

@@ -1,0 +1,56 @@
+// The show brought up the program's own way on an offscreen GL context, for the capture tool
+// and the benchmarks: main window, renderer module "GLPort.dll" with InitializeGraphics, the
+// capture sound interface, LoadShowMusic and LoadAllScenes, and frames drawn at chosen music
+// times on a virtual clock. Call Win32SelectBackend(Win32Backend::Offscreen) and
+// Win32SetVirtualClock(true, 0) before start. One session per process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "common/Log.h"
+#include "shell/MainWindow.h"
+#include "shell/RendererHost.h"
+#include "tools/capture/CaptureSound.h"
+
+class CaptureSession {
+public:
+    CaptureSession() = default;
+    // Runs stop.
+    ~CaptureSession();
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+    // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
+    // reason in error.
+    bool startRenderer(int width, int height, std::string& error);
+    // LoadShowMusic and LoadAllScenes, then the music "plays". False with a reason in error.
+    bool loadShow(std::string& error);
+    // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
+    // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. Call present after
+    // reading the frame.
+    void drawFrame(double seconds);
+    void present();
+    // Releases the renderer and the window; safe to call twice.
+    void stop();
+
+    // The given buffer's pixels, rows top to bottom.
+    void readFrame(std::vector<uint8_t>& rgb, GLenum buffer = GL_BACK) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    CaptureSound& sound() { return sound_; }
+
+private:
+    Log log_{"CVDebug.log"};
+    MainWindow window_;
+    RendererHost rendererHost_;
+    CaptureSound sound_;
+    uint32_t clock_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool started_ = false;
+};
