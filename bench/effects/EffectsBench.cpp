@@ -1,0 +1,81 @@
+// Per-frame CPU costs of the particle field and the tentacle star, as scenes 1 and 2 run them.
+#include "common/SystemServices.h"
+#include "toolkit/effects/ParticleField.h"
+#include "toolkit/effects/TentacleStar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_ParticleOrbitStep(benchmark::State& state) {
+    CrtSrand(1);
+    auto field = std::make_unique<ParticleField>();
+    field->init(2, 150, 1.9f);
+    for (auto _ : state) {
+        field->stepOrbits();
+        benchmark::DoNotOptimize(field->position(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+}
+BENCHMARK(BM_ParticleOrbitStep);
+
+void BM_ParticlePlaceOnSpheres(benchmark::State& state) {
+    CrtSrand(1);
+    auto field = std::make_unique<ParticleField>();
+    field->init(4, 240, 1.0f);
+    float t = 28.35f;
+    for (auto _ : state) {
+        field->placeOnSpheres(t);
+        t += 1.0f / 60.0f;
+        benchmark::DoNotOptimize(field->position(239));
+    }
+    state.SetItemsProcessed(state.iterations() * 240);
+}
+BENCHMARK(BM_ParticlePlaceOnSpheres);
+
+void BM_ParticlePlaceRising(benchmark::State& state) {
+    CrtSrand(1);
+    auto field = std::make_unique<ParticleField>();
+    field->init(3, 150, 0.1f);
+    uint32_t tick = 42400;
+    for (auto _ : state) {
+        field->placeRising(tick);
+        tick += 16;
+        benchmark::DoNotOptimize(field->position(149));
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+}
+BENCHMARK(BM_ParticlePlaceRising);
+
+// One frame of the arms: bend matrices and the 3840 corners.
+void BM_TentacleBendAndTransform(benchmark::State& state) {
+    auto star = std::make_unique<TentacleStar>();
+    star->build();
+    float t = 14.3f;
+    for (auto _ : state) {
+        star->bend(t);
+        star->transform();
+        t += 1.0f / 60.0f;
+        benchmark::DoNotOptimize(star->drawnCorner(3839));
+    }
+    state.SetItemsProcessed(state.iterations() * TentacleStar::kCorners);
+}
+BENCHMARK(BM_TentacleBendAndTransform);
+
+// The frames in which scene 2 changes the arm length also rebuild all 480 rings.
+void BM_TentacleRebuildRings(benchmark::State& state) {
+    auto star = std::make_unique<TentacleStar>();
+    star->build();
+    float divisor = 5.0f;
+    for (auto _ : state) {
+        star->armLengthDivisor = divisor;
+        star->buildRings();
+        divisor = divisor > 140.0f ? 5.0f : divisor + 1.0f;
+        benchmark::DoNotOptimize(star->baseCorner(5, 79, 7));
+    }
+}
+BENCHMARK(BM_TentacleRebuildRings);
+
+} // namespace
