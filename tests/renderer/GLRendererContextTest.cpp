@@ -1,0 +1,159 @@
+// GLRenderer with a real OpenGL context: the Win32 layer's offscreen backend (SDL's offscreen
+// video driver), so no display is needed.
+#include "renderer_gl/GLRenderer.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/win32/Win32Testing.h"
+
+namespace {
+
+constexpr const char* kClassName = "renderer context test";
+
+LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// What the callback saw of the GL state while it ran.
+struct CallbackView {
+    int calls = 0;
+    std::array<GLint, 4> viewport{};
+    std::array<GLfloat, 16> projection{};
+    std::array<GLfloat, 16> modelview{};
+    GLint matrixMode = 0;
+};
+CallbackView seen;
+
+bool recordingCallback() {
+    ++seen.calls;
+    glGetIntegerv(GL_VIEWPORT, seen.viewport.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, seen.projection.data());
+    glGetFloatv(GL_MODELVIEW_MATRIX, seen.modelview.data());
+    glGetIntegerv(GL_MATRIX_MODE, &seen.matrixMode);
+    // The renderer's defaults come after the callback and win.
+    glShadeModel(GL_FLAT);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    return true;
+}
+
+bool failingCallback() {
+    return false;
+}
+
+class GLRendererContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Win32SelectBackend(Win32Backend::Offscreen);
+        Win32ClearFailures();
+        Win32ResetCalls();
+        Win32SetMessageBoxRecorder({[](const std::string&, const std::string&) {}});
+        seen = CallbackView{};
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof(WNDCLASSEXA);
+        windowClass.lpfnWndProc = testWindowProc;
+        windowClass.lpszClassName = kClassName;
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        // A whole-window size different from the renderer's configured size.
+        window_ = CreateWindowExA(0, kClassName, "test", 0x06CA0000, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+    }
+
+    void TearDown() override {
+        DestroyWindow(window_);
+        UnregisterClassA(kClassName, nullptr);
+        Win32SetMessageBoxRecorder({});
+    }
+
+    HWND window_ = nullptr;
+};
+
+TEST_F(GLRendererContextTest, InitSetsViewportAndNinetyDegreeProjectionFromTheConfiguredSize) {
+    GLRenderer renderer;
+    renderer.SetWidth(320);
+    renderer.SetHeight(160);
+    renderer.SetWindowed(true);
+    ASSERT_TRUE(renderer.Init(&window_, recordingCallback));
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.viewport, (std::array<GLint, 4>{0, 0, 320, 160}));
+    EXPECT_EQ(seen.matrixMode, GL_MODELVIEW);
+    // gluPerspective(90, 2, 0.1, 100): f = 1 / tan(45 degrees) = 1.
+    const double nearPlane = static_cast<double>(0.1f);
+    EXPECT_NEAR(seen.projection[0], 0.5, 1e-6);
+    EXPECT_NEAR(seen.projection[5], 1.0, 1e-6);
+    EXPECT_NEAR(seen.projection[10], (100.0 + nearPlane) / (nearPlane - 100.0), 1e-6);
+    EXPECT_NEAR(seen.projection[11], -1.0, 1e-6);
+    EXPECT_NEAR(seen.projection[14], 2.0 * 100.0 * nearPlane / (nearPlane - 100.0), 1e-6);
+    const std::array<GLfloat, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(seen.modelview, identity);
+
+    GLint shadeModel = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+    EXPECT_EQ(shadeModel, GL_SMOOTH);
+    std::array<GLfloat, 4> clearColour{};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour.data());
+    EXPECT_EQ(clearColour, (std::array<GLfloat, 4>{0, 0, 0, 0}));
+    GLint hint = 0;
+    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &hint);
+    EXPECT_EQ(hint, GL_NICEST);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(renderer.Shutdown());
+    EXPECT_FALSE(renderer.hasContext());
+}
+
+TEST_F(GLRendererContextTest, FailingCallbackRecordsCodeFive) {
+    GLRenderer renderer;
+    renderer.SetWidth(64);
+    renderer.SetHeight(64);
+    renderer.SetWindowed(true);
+    EXPECT_FALSE(renderer.Init(&window_, failingCallback));
+    EXPECT_EQ(renderer.getCode(), 5u);
+    EXPECT_STREQ(renderer.GetMessage(), "OpenGL initialization procedure faild.");
+    // The context stays current until Shutdown.
+    EXPECT_TRUE(renderer.hasContext());
+    EXPECT_TRUE(renderer.Shutdown());
+}
+
+TEST_F(GLRendererContextTest, BeginFrameClearsAllBuffersAndLoadsIdentity) {
+    GLRenderer renderer;
+    renderer.SetWidth(64);
+    renderer.SetHeight(64);
+    renderer.SetWindowed(true);
+    ASSERT_TRUE(renderer.Init(&window_, nullptr));
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClearDepth(0.25);
+    glClearStencil(1);
+    glTranslatef(1.0f, 2.0f, 3.0f);
+    ASSERT_TRUE(renderer.BeginFrame());
+    std::array<GLubyte, 4> pixel{};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_EQ(pixel[2], 0);
+    GLfloat depth = 0.0f;
+    glReadPixels(10, 10, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.25f, 1e-3f);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    ASSERT_GE(stencilBits, 1);
+    GLubyte stencil = 0;
+    glReadPixels(10, 10, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+    EXPECT_EQ(stencil, 1);
+    std::array<GLfloat, 16> modelview{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    EXPECT_EQ(modelview[12], 0.0f);
+    EXPECT_EQ(modelview[14], 0.0f);
+    EXPECT_TRUE(renderer.EndFrame());
+    const int swapsBefore = Win32Calls().swapBuffers;
+    EXPECT_TRUE(renderer.Present());
+    EXPECT_EQ(Win32Calls().swapBuffers, swapsBefore + 1);
+    EXPECT_TRUE(renderer.Shutdown());
+    EXPECT_TRUE(renderer.Shutdown());
+}
+
+} // namespace
