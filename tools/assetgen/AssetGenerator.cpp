@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr const char* kTitleFont = "DejaVuSans-Bold.ttf";
 constexpr float kBeatThreshold = 0.2f;
 constexpr double kCheckStep = 0.01;
 constexpr uint16_t kMusicId = 1;
@@ -27,11 +28,14 @@ struct EncodedPicture {
     std::vector<uint8_t> jpeg;
 };
 
-// Paints and encodes the pictures of one list, spread over two threads.
+// Paints and encodes the pictures of one list, spread over two threads. FreeType faces must
+// not be shared between threads, so each thread opens the font itself.
 std::vector<EncodedPicture> encodeAll(const std::vector<PictureSpec>& specs,
-                                      const PictureContext& context) {
+                                      const std::string& fontPath, const TitleTexts& texts) {
     std::vector<EncodedPicture> out(specs.size());
     auto work = [&](size_t first, size_t stride) {
+        const TextPainter sans(fontPath);
+        const PictureContext context{sans, texts};
         for (size_t i = first; i < specs.size(); i += stride) {
             const Image image = specs[i].paint(context);
             out[i] = {specs[i].id,
@@ -118,11 +122,10 @@ std::vector<uint8_t> AssetGenerator::music() const {
 void AssetGenerator::build(PackWriter& data2, PackWriter& data) const {
     auto musicJob = std::async(std::launch::async, [this] { return music(); });
 
-    const TextPainter sans(paths_.fonts + "/DejaVuSans-Bold.ttf");
+    const std::string font = paths_.fonts + "/" + kTitleFont;
     const TitleTexts texts = TitleTexts::load(paths_.assets + "/texts/titles.txt");
-    const PictureContext context{sans, texts};
-    const std::vector<EncodedPicture> second = encodeAll(data2Pictures(), context);
-    const std::vector<EncodedPicture> first = encodeAll(dataPictures(), context);
+    const std::vector<EncodedPicture> second = encodeAll(data2Pictures(), font, texts);
+    const std::vector<EncodedPicture> first = encodeAll(dataPictures(), font, texts);
     const std::vector<uint8_t> vertexProgram = readAsset("shaders/reflection_vertex.cg");
     const std::vector<uint8_t> fragmentProgram = readAsset("shaders/reflection_fragment.cg");
 
@@ -140,14 +143,13 @@ void AssetGenerator::build(PackWriter& data2, PackWriter& data) const {
 }
 
 std::vector<LabelledPicture> AssetGenerator::pictures() const {
-    const TextPainter sans(paths_.fonts + "/DejaVuSans-Bold.ttf");
+    const std::string font = paths_.fonts + "/" + kTitleFont;
     const TitleTexts texts = TitleTexts::load(paths_.assets + "/texts/titles.txt");
-    const PictureContext context{sans, texts};
     std::vector<LabelledPicture> out;
     const std::pair<const char*, std::vector<PictureSpec>> packs[] = {{"data2", data2Pictures()},
                                                                       {"data", dataPictures()}};
     for (const auto& [name, specs] : packs) {
-        const std::vector<EncodedPicture> encoded = encodeAll(specs, context);
+        const std::vector<EncodedPicture> encoded = encodeAll(specs, font, texts);
         for (size_t i = 0; i < specs.size(); ++i) {
             std::optional<Image> decoded = decodeJpeg(encoded[i].jpeg);
             if (!decoded) {
