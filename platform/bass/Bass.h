@@ -126,10 +126,11 @@ BOOL BASS_GetInfo(BASS_INFO* info);
 // Closes the device and frees every stream. FALSE with 8 when nothing was open.
 BOOL BASS_Free();
 
-// A stream of the file at file (a path when mem is FALSE; else length bytes at file +
-// offset, which must stay valid while the stream lives). offset and length select part of a
-// file as well (length 0 = to the end). 0 on failure: 8 (no device), 2 (missing or
-// unreadable), 6 (not a decodable music file), 1.
+// A stream of a music file: the file at path file when mem is FALSE, else length bytes at
+// file + offset in memory (copied, so the caller may free them at once). For a path, offset
+// and length select part of the file (length 0 = to its end). 0 on failure: 8 (no device),
+// 2 (missing, not a regular file, or unreadable), 6 (not a decodable music file, or more than
+// 8 channels), 20 (memory without bytes), 1.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, DWORD offset, DWORD length, DWORD flags);
 
 // Arms a sync on the stream. type BASS_SYNC_END | BASS_SYNC_MESSAGE posts message procOrMessage

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,38 @@ TEST_F(BassLayerTest, DecodesEveryContainerTheModuleIsGiven) {
         EXPECT_FLOAT_EQ(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream)), 0.2f);
         ASSERT_TRUE(BASS_Free());
     }
+}
+
+TEST_F(BassLayerTest, StreamsFromMemoryAndFromPartOfAFile) {
+    const std::string wav = WriteToneFile("part.wav", {kWav16, 44100, 1, 4410, 440.0, 0.5});
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    const std::string junk(100, 'x');
+    const std::string wrapped =
+        WriteTextFile("wrapped.bin", junk + std::string(bytes.begin(), bytes.end()) + junk);
+    ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr));
+    ASSERT_TRUE(BASS_Start());
+    std::vector<unsigned char> copy = bytes;
+    const HSTREAM fromMemory =
+        BASS_StreamCreateFile(TRUE, copy.data(), 0, static_cast<DWORD>(copy.size()), 0);
+    copy.assign(copy.size(), 0); // the stream keeps its own copy
+    const HSTREAM fromPart =
+        BASS_StreamCreateFile(FALSE, wrapped.c_str(), 100, static_cast<DWORD>(bytes.size()), 0);
+    ASSERT_NE(fromMemory, 0u);
+    ASSERT_NE(fromPart, 0u);
+    EXPECT_EQ(BASS_StreamCreateFile(FALSE, wrapped.c_str(), 0, 0, 0), 0u) << "junk first";
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FORMAT);
+    EXPECT_EQ(BASS_StreamCreateFile(FALSE, wrapped.c_str(), 1u << 30, 0, 0), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    EXPECT_EQ(BASS_StreamCreateFile(TRUE, bytes.data(), 0, 0, 0), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    ASSERT_TRUE(BASS_StreamPlay(fromMemory, FALSE, 0));
+    ASSERT_TRUE(BASS_StreamPlay(fromPart, FALSE, 0));
+    BassNullConsume(6000);
+    BassNullConsume(10);
+    EXPECT_EQ(BASS_ChannelGetPosition(fromMemory), 4410u * 2u);
+    EXPECT_EQ(BASS_ChannelGetPosition(fromPart), 4410u * 2u);
 }
 
 } // namespace
