@@ -70,14 +70,18 @@ protected:
         Win32SetMessageBoxRecorder({});
     }
 
+    static void makeWindowed(GLRenderer& renderer, uint32_t width, uint32_t height) {
+        renderer.SetWidth(width);
+        renderer.SetHeight(height);
+        renderer.SetWindowed(true);
+    }
+
     HWND window_ = nullptr;
 };
 
 TEST_F(GLRendererContextTest, InitSetsViewportAndNinetyDegreeProjectionFromTheConfiguredSize) {
     GLRenderer renderer;
-    renderer.SetWidth(320);
-    renderer.SetHeight(160);
-    renderer.SetWindowed(true);
+    makeWindowed(renderer, 320, 160);
     ASSERT_TRUE(renderer.Init(&window_, recordingCallback));
     ASSERT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.viewport, (std::array<GLint, 4>{0, 0, 320, 160}));
@@ -108,9 +112,7 @@ TEST_F(GLRendererContextTest, InitSetsViewportAndNinetyDegreeProjectionFromTheCo
 
 TEST_F(GLRendererContextTest, FailingCallbackRecordsCodeFive) {
     GLRenderer renderer;
-    renderer.SetWidth(64);
-    renderer.SetHeight(64);
-    renderer.SetWindowed(true);
+    makeWindowed(renderer, 64, 64);
     EXPECT_FALSE(renderer.Init(&window_, failingCallback));
     EXPECT_EQ(renderer.getCode(), 5u);
     EXPECT_STREQ(renderer.GetMessage(), "OpenGL initialization procedure faild.");
@@ -121,9 +123,7 @@ TEST_F(GLRendererContextTest, FailingCallbackRecordsCodeFive) {
 
 TEST_F(GLRendererContextTest, BeginFrameClearsAllBuffersAndLoadsIdentity) {
     GLRenderer renderer;
-    renderer.SetWidth(64);
-    renderer.SetHeight(64);
-    renderer.SetWindowed(true);
+    makeWindowed(renderer, 64, 64);
     ASSERT_TRUE(renderer.Init(&window_, nullptr));
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClearDepth(0.25);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,27 @@ protected:
         Win32SetMessageBoxRecorder({});
         Win32ClearFailures();
         Win32SetProgramDirectory(programDirectory_);
+    }
+
+    // Makes the stand-in modules of one case (tests/modules/<caseName>) the ones found
+    // beside the program.
+    static void useTestModules(const std::string& caseName) {
+        Win32SetProgramDirectory(std::string(VELORIN_TEST_MODULE_DIR) + "/" + caseName);
+    }
+
+    // A fresh directory holding a file of that name that is not a library, made the program
+    // directory.
+    static void useDamagedModule(const std::string& fileName) {
+        const std::filesystem::path directory =
+            std::filesystem::path(::testing::TempDir()) / ("damaged_" + fileName);
+        std::filesystem::create_directories(directory);
+        FILE* file = std::fopen((directory / fileName).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("\x7f"
+                   "ELF damaged",
+                   file);
+        std::fclose(file);
+        Win32SetProgramDirectory(directory.string());
     }
 
     // The texts of the message boxes shown so far, in order.

@@ -1,7 +1,5 @@
 #include "shell/RendererHost.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "NullBackendTest.h"
@@ -10,12 +8,7 @@
 
 namespace {
 
-class RendererHostTest : public NullBackendTest {
-protected:
-    void useModules(const std::string& caseName) {
-        Win32SetProgramDirectory(std::string(VELORIN_TEST_MODULE_DIR) + "/" + caseName);
-    }
-};
+class RendererHostTest : public NullBackendTest {};
 
 TEST_F(RendererHostTest, CurrentPointerFollowsLifetime) {
     {
@@ -28,13 +21,7 @@ TEST_F(RendererHostTest, CurrentPointerFollowsLifetime) {
 }
 
 TEST_F(RendererHostTest, CorruptModuleFileIsALoadFailure) {
-    const std::string directory = ::testing::TempDir() + "renderer_host_corrupt";
-    std::filesystem::create_directories(directory);
-    FILE* file = std::fopen((directory + "/GLPort.dll").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("not a library", file);
-    std::fclose(file);
-    Win32SetProgramDirectory(directory);
+    useDamagedModule("GLPort.dll");
 
     RendererHost host;
     EXPECT_FALSE(host.LoadModule(kRendererOpenGL));
@@ -46,7 +33,7 @@ TEST_F(RendererHostTest, CorruptModuleFileIsALoadFailure) {
 
 TEST_F(RendererHostTest, MissingFactoryAndNullFactoryAreFunctionFailures) {
     for (const char* caseName : {"no_export", "null_factory"}) {
-        useModules(caseName);
+        useTestModules(caseName);
         RendererHost host;
         EXPECT_FALSE(host.LoadModule(kRendererOpenGL)) << caseName;
         EXPECT_EQ(host.getCode(), 0x3010001u) << caseName;
@@ -67,7 +54,7 @@ TEST_F(RendererHostTest, UnknownKindRecordsNothing) {
 }
 
 TEST_F(RendererHostTest, DirectThreeDModuleIsNotShipped) {
-    useModules("no_export");
+    useTestModules("no_export");
     RendererHost host;
     EXPECT_FALSE(host.LoadModule(kRendererDirect3D));
     EXPECT_EQ(host.getCode(), 0x2010000u);
@@ -155,7 +142,7 @@ TEST_F(RendererHostTest, ModeListStartsAtFourAndDoubles) {
 }
 
 TEST_F(RendererHostTest, FailedInitShowsEmptyLastErrorThenTheRendererError) {
-    useModules("failing");
+    useTestModules("failing");
     MainWindow window;
     window.SetFullScreen(false);
     window.SetWidth(512);
@@ -175,7 +162,7 @@ TEST_F(RendererHostTest, FailedInitShowsEmptyLastErrorThenTheRendererError) {
 }
 
 TEST_F(RendererHostTest, FailedInitShowsLastErrorTextWhenSet) {
-    useModules("failing");
+    useTestModules("failing");
     MainWindow window;
     RendererHost host;
     ASSERT_TRUE(host.LoadModule(kRendererOpenGL));
@@ -188,7 +175,7 @@ TEST_F(RendererHostTest, FailedInitShowsLastErrorTextWhenSet) {
 }
 
 TEST_F(RendererHostTest, CloseShowsAFailedShutdownAndStillFreesTheRenderer) {
-    useModules("failing");
+    useTestModules("failing");
     RendererHost host;
     ASSERT_TRUE(host.LoadModule(kRendererOpenGL));
     EXPECT_TRUE(host.Close());

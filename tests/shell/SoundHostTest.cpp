@@ -1,18 +1,12 @@
 #include "shell/SoundHost.h"
 
-#include <cstdio>
 #include <string>
 
 #include "NullBackendTest.h"
 
 namespace {
 
-class SoundHostTest : public NullBackendTest {
-protected:
-    void useModules(const std::string& caseName) {
-        Win32SetProgramDirectory(std::string(VELORIN_TEST_MODULE_DIR) + "/" + caseName);
-    }
-};
+class SoundHostTest : public NullBackendTest {};
 
 TEST_F(SoundHostTest, CurrentPointerFollowsLifetime) {
     {
@@ -25,7 +19,7 @@ TEST_F(SoundHostTest, CurrentPointerFollowsLifetime) {
 
 TEST_F(SoundHostTest, MissingFactoryAndNullFactoryAreFunctionFailures) {
     for (const char* caseName : {"no_export", "null_factory"}) {
-        useModules(caseName);
+        useTestModules(caseName);
         SoundHost host;
         EXPECT_FALSE(host.LoadModule(kSoundModule)) << caseName;
         EXPECT_EQ(host.getCode(), 0x3020000u) << caseName;
@@ -37,15 +31,7 @@ TEST_F(SoundHostTest, MissingFactoryAndNullFactoryAreFunctionFailures) {
 }
 
 TEST_F(SoundHostTest, ModuleThatDoesNotLoadHasItsCode) {
-    // A damaged file beside the program: the loader takes that file or nothing.
-    const std::string directory = ::testing::TempDir();
-    Win32SetProgramDirectory(directory);
-    FILE* file = std::fopen((directory + "/AudioPort.dll").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("\x7f"
-               "ELF but not really",
-               file);
-    std::fclose(file);
+    useDamagedModule("AudioPort.dll");
     SoundHost host;
     EXPECT_FALSE(host.LoadModule(kSoundModule));
     EXPECT_EQ(host.getCode(), 0x2020000u);
@@ -73,7 +59,7 @@ TEST_F(SoundHostTest, KindThreeIsTheBuiltInNoSoundSystem) {
 }
 
 TEST_F(SoundHostTest, FailedInitShowsTheModuleErrorThenTheHostMessage) {
-    useModules("failing");
+    useTestModules("failing");
     SoundHost host;
     ASSERT_TRUE(host.LoadModule(kSoundModule));
     EXPECT_FALSE(host.IsNoSound());
@@ -89,7 +75,7 @@ TEST_F(SoundHostTest, FailedInitShowsTheModuleErrorThenTheHostMessage) {
 }
 
 TEST_F(SoundHostTest, SwitchingToNoSoundClosesTheModuleFirst) {
-    useModules("failing");
+    useTestModules("failing");
     SoundHost host;
     ASSERT_TRUE(host.LoadModule(kSoundModule));
     EXPECT_STREQ(host.GetSound()->GetName(), "Test");
@@ -102,7 +88,7 @@ TEST_F(SoundHostTest, SwitchingToNoSoundClosesTheModuleFirst) {
 }
 
 TEST_F(SoundHostTest, SwitchingBackFromNoSoundClearsTheFlag) {
-    useModules("failing");
+    useTestModules("failing");
     SoundHost host;
     ASSERT_TRUE(host.LoadModule(kSoundNone));
     ASSERT_TRUE(host.ChangeSoundSystem(kSoundModule));

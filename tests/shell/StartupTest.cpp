@@ -2,8 +2,6 @@
 // with exit code 0 and still runs the whole shutdown (no window, class or shell object left).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,14 +63,7 @@ TEST_F(StartupTest, RendererInitFailureShowsEmptyLastErrorThenTheModuleError) {
 }
 
 TEST_F(StartupTest, DamagedRendererModuleEndsTheProgram) {
-    const std::filesystem::path directory =
-        std::filesystem::path(::testing::TempDir()) / "startup_damaged_module";
-    std::filesystem::create_directories(directory);
-    FILE* file = std::fopen((directory / "GLPort.dll").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("damaged", file);
-    std::fclose(file);
-    Win32SetProgramDirectory(directory.string());
+    useDamagedModule("GLPort.dll");
     EXPECT_EQ(runProgram(), 0);
     EXPECT_EQ(boxTexts(),
               std::vector<std::string>{"Could not load GLPort.dll library. File do not exist or is "
