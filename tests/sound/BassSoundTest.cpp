@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
@@ -285,12 +283,14 @@ TEST_F(BassSoundTest, SpectrumValuesOfThePlayingMusic) {
 }
 
 TEST(AudioPortModule, ExportsTheFactoryAndItsNumbers) {
-    void* module = dlopen(VELORIN_BIN_DIR "/AudioPort.dll", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto create =
-        reinterpret_cast<CreateSoundInterfaceFunction>(dlsym(module, "CreateSoundInterface"));
-    auto version = reinterpret_cast<float (*)()>(dlsym(module, "LibraryVersion"));
-    auto number = reinterpret_cast<int (*)()>(dlsym(module, "SoundInterfaceNumber"));
+    // Loaded the way the program's sound host loads it: by file name from the program folder.
+    Win32SetProgramDirectory(VELORIN_BIN_DIR);
+    HMODULE module = LoadLibraryA("AudioPort.dll");
+    ASSERT_NE(module, nullptr);
+    auto create = reinterpret_cast<CreateSoundInterfaceFunction>(
+        GetProcAddress(module, "CreateSoundInterface"));
+    auto version = reinterpret_cast<float (*)()>(GetProcAddress(module, "LibraryVersion"));
+    auto number = reinterpret_cast<int (*)()>(GetProcAddress(module, "SoundInterfaceNumber"));
     ASSERT_NE(create, nullptr);
     ASSERT_NE(version, nullptr);
     ASSERT_NE(number, nullptr);
@@ -303,8 +303,8 @@ TEST(AudioPortModule, ExportsTheFactoryAndItsNumbers) {
     EXPECT_EQ(sound->GetDeviceCount(), 0u);
     EXPECT_STREQ(sound->GetDeviceName(0), "");
     delete sound;
-    EXPECT_EQ(dlsym(module, "BASS_Init"), nullptr) << "only the three exports are visible";
-    dlclose(module);
+    EXPECT_EQ(GetProcAddress(module, "BASS_Init"), nullptr) << "only the three exports are visible";
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 } // namespace
