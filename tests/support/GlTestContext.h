@@ -1,7 +1,8 @@
 // A real OpenGL compatibility context for tests that draw: a hidden SDL window of 256 x 256
 // pixels with a double buffer, 16 depth bits, 1 stencil bit and no alpha, the same buffer
 // layout the renderer module asks for. It works on an X display (Xvfb with Mesa) and falls back
-// to SDL's offscreen video driver when no X context can be made. Tests that use it carry the
+// to SDL's offscreen video driver when no X context can be made (the process then stays on that
+// driver: SDL_VIDEODRIVER is set to "offscreen"). Tests that use it carry the
 // CTest label "gl".
 //
 //   class MyTest : public GlTest {};
