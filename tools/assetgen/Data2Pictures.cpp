@@ -24,19 +24,11 @@ Image loadingScreen(const PictureContext& c) {
                grey(0.04f * noise.fbm2(u, v, 8, 6, 3));
     });
     const Image title = c.sans.render(c.texts.text("data2.0"), 512, 150, 110);
-    Image titleAt(512, 384);
-    for (int y = 0; y < 150; ++y) {
-        for (int x = 0; x < 512; ++x) {
-            titleAt.at(x, y + 90) = title.at(x, y);
-        }
-    }
-    addGlow(design, titleAt, Rgb{1.0f, 0.55f, 0.15f}, 10, 1.2f);
+    addGlow(design, placed(title, 512, 384, 0, 90), Rgb{1.0f, 0.55f, 0.15f}, 10, 1.2f);
     const Image word = c.sans.render(c.texts.text("data2.0b"), 512, 60, 34);
-    for (int y = 0; y < 60; ++y) {
-        for (int x = 0; x < 512; ++x) {
-            design.at(x, y + 250) = design.at(x, y + 250) + Rgb{0.6f, 0.8f, 1.0f} * word.at(x, y).r;
-        }
-    }
+    Image wordAt = placed(word, 512, 384, 0, 250);
+    multiply(wordAt, Rgb{0.6f, 0.8f, 1.0f});
+    addImage(design, wordAt, 1.0f);
     for (int x = 96; x < 416; ++x) {
         const float fade = 1.0f - std::fabs((x - 256) / 160.0f);
         design.at(x, 238) = design.at(x, 238) + Rgb{1.0f, 0.6f, 0.2f} * fade;

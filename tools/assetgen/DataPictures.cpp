@@ -241,13 +241,7 @@ Image additiveBar(const PictureContext& c, const char* key, float top, float sla
     constexpr int kTextBox = 400;
     const int textTop = static_cast<int>(top * 64.0f) + 4;
     const Image text = c.sans.render(c.texts.text(key), kTextBox, 64 - textTop - 6, 36);
-    Image placed(512, 64);
-    for (int y = 0; y < text.height(); ++y) {
-        for (int x = 0; x < kTextBox; ++x) {
-            placed.at(x + (512 - kTextBox) / 2, y + textTop) = text.at(x, y);
-        }
-    }
-    addGlow(out, placed, colour, 3, 1.0f);
+    addGlow(out, placed(text, 512, 64, (512 - kTextBox) / 2, textTop), colour, 3, 1.0f);
     // Nothing above the band: the bottom bars lose their top rows to trimming.
     for (int y = 0; y < 64; ++y) {
         const float keep = smoothstep(top - 0.06f, top, (y + 0.5f) / 64.0f);

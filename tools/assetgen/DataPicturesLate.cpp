@@ -13,13 +13,7 @@ namespace {
 Image logo(const PictureContext& c) {
     const Image text = c.sans.render(c.texts.text("data.33"), 128, 48, 30);
     Image out(128, 64);
-    Image placed(128, 64);
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            placed.at(x, y + 4) = text.at(x, y);
-        }
-    }
-    addGlow(out, placed, {0.4f, 0.8f, 1.0f}, 3, 1.2f);
+    addGlow(out, placed(text, 128, 64, 0, 4), {0.4f, 0.8f, 1.0f}, 3, 1.2f);
     for (int x = 16; x < 112; ++x) {
         out.at(x, 52) = out.at(x, 52) + Rgb{1.0f, 0.6f, 0.2f};
     }

@@ -1,6 +1,7 @@
 // JPEG writing for the packs and reading back for the contact sheet, with libjpeg-turbo.
 // Written files are baseline sequential JFIF, 8-bit, Huffman-coded, integer DCT, with no
-// chroma subsampling, no time stamps or other varying fields, so the same picture always gives the same bytes.
+// chroma subsampling, no time stamps or other varying fields, so the same picture always gives the
+// same bytes.
 #pragma once
 
 #include "tools/assetgen/Image.h"

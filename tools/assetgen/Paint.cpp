@@ -100,6 +100,20 @@ void addGlow(Image& target, const Image& coverage, Rgb colour, int radius, float
     }
 }
 
+Image placed(const Image& source, int width, int height, int x, int y) {
+    Image out(width, height);
+    for (int sy = 0; sy < source.height(); ++sy) {
+        for (int sx = 0; sx < source.width(); ++sx) {
+            const int tx = x + sx;
+            const int ty = y + sy;
+            if (tx >= 0 && ty >= 0 && tx < width && ty < height) {
+                out.at(tx, ty) = source.at(sx, sy);
+            }
+        }
+    }
+    return out;
+}
+
 void multiply(Image& target, Rgb factor) {
     for (int y = 0; y < target.height(); ++y) {
         for (int x = 0; x < target.width(); ++x) {

@@ -29,6 +29,9 @@ Image blur(const Image& image, int radius, bool wrap);
 // target += colour * (coverage blurred by radius) * strength, plus colour * coverage.
 void addGlow(Image& target, const Image& coverage, Rgb colour, int radius, float strength);
 
+// A picture of the given size with source placed at (x, y) on black (clipped).
+Image placed(const Image& source, int width, int height, int x, int y);
+
 // Per-pixel operations.
 void multiply(Image& target, Rgb factor);
 void addImage(Image& target, const Image& source, float scale);
