@@ -45,6 +45,8 @@ bool WriteScratch(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         BassSelectBackend(BassBackend::Null, {{"Fuzz output", true}});
+        // The path is built before the handler is registered, so it outlives the handler.
+        ScratchPath();
         std::atexit([] { std::remove(ScratchPath().c_str()); });
         return true;
     }();
