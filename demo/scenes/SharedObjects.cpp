@@ -2,6 +2,7 @@
 
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
+#include "toolkit/effects/CgReflection.h"
 #include "toolkit/effects/ParticleField.h"
 
 namespace {
@@ -49,4 +50,14 @@ void DrawParticleSprites(float scale, float halfSize) {
 
 void DrawParticleRays() {
     particleField.drawRays();
+}
+
+namespace {
+
+CgReflection reflection;
+
+} // namespace
+
+CgReflection& SharedReflection() {
+    return reflection;
 }

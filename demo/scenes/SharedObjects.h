@@ -32,3 +32,10 @@ void PlaceParticlesOnSpheres();
 void DrawParticleSprites(float scale, float halfSize = 0.45f);
 // The fan of fading rays from the origin to consecutive particles.
 void DrawParticleRays();
+
+class CgReflection;
+
+// The mirror sphere of scenes 8 and 10 (toolkit/effects/CgReflection.h): one instance for the
+// whole run, loaded by scene 8's load step. Its phase and eye position are reflectionPhase and
+// reflectionEye of the effect.
+CgReflection& SharedReflection();

@@ -67,9 +67,11 @@ struct RuntimeState {
     LinkedPair* current = nullptr;
 };
 
+// Never destroyed: static objects elsewhere (the reflection effect) destroy their contexts
+// at program exit, after function-local statics made later would already be gone.
 RuntimeState& state() {
-    static RuntimeState s;
-    return s;
+    static RuntimeState* s = new RuntimeState();
+    return *s;
 }
 
 void raise(CGerror error) {

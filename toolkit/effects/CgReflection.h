@@ -1,0 +1,89 @@
+// The mirror sphere of scenes 8 and 10: the textured sphere list (DisplayListTable entry 0)
+// drawn with a Cg vertex and fragment program pair that reflects a cube map through a tiled
+// normal map. The effect owns the cube map, which it fills by rendering the surroundings six
+// times from the origin and copying the back buffer into the faces.
+//
+// Needs: the second data pack current for load (entries 33 vertex program, 32 fragment
+// program, 9 normal map); the display lists and extension table of InitializeGraphics.
+// Leaves: see each operation.
+#pragma once
+
+#include "platform/cg/Cg.h"
+#include "resources/TextureRecord.h"
+#include "toolkit/math/Mat4.h"
+#include "toolkit/math/Vec3.h"
+
+// The animation phase draw reads (and the ring segments of scene 8): each user scene sets it
+// to (music time - scene start) x 0.024 before drawing.
+extern float reflectionPhase;
+// The eye position handed to the vertex program; (0, 0, 1) at program start, written by
+// scene 8 every frame and reused by scene 10.
+extern Vec3 reflectionEye;
+
+class CgReflection {
+public:
+    static constexpr int kCubeSize = 256;
+
+    // Empty: no textures, all handles zero. Touches no GL.
+    CgReflection();
+    // Destroys the Cg context (and its programs) when there is one, then the cube map and the
+    // normal map textures.
+    ~CgReflection();
+    CgReflection(const CgReflection&) = delete;
+    CgReflection& operator=(const CgReflection&) = delete;
+
+    // Compiles and loads both programs, looks up their parameters, binds them, loads the
+    // normal map and creates the empty 256 x 256 RGBA8 cube map. Every Cg failure is shown
+    // once in an "ERROR" box with the error's text; the programs are then not used by draw.
+    // Always true.
+    bool load();
+
+    // Renders drawEnvironment (drawing the surroundings in the current modelview space) once
+    // per cube face into the lower-left 256 x 256 pixels of the colour and depth buffers and
+    // copies each into its face. Leaves the viewport at the renderer's full size (or as it was
+    // when no renderer is set) and both matrices as they were; the caller clears both buffers
+    // afterwards.
+    void renderCubeMap(void (*drawEnvironment)());
+
+    // Multiplies the sphere's rotations (-90 about X, 1000 x reflectionPhase degrees about Z;
+    // with spin also about Y and X) onto the current modelview matrix, without push or pop,
+    // and draws the mirror sphere at the origin of the resulting space. Draws nothing (after
+    // the rotations) without GL_ARB_fragment_program or when the programs did not load. A Cg
+    // error while drawing is shown once per run.
+    void draw(bool spin);
+
+    // True when the Cg run time has no pending error; otherwise shows its text in an "ERROR"
+    // box (at most once for errors met while drawing) and returns false.
+    bool checkCgError();
+
+    // The basis handed to the vertex program as X, Y, Z (its rows):
+    // setBasis((1,0,0), (0,1,0), (0,0,-1)) x rotationY(-phase x 1000 deg) and, with spin,
+    // x rotationZ(phase x 1000 deg) x rotationX(-phase x 1000 deg).
+    static Mat4 reflectionBasis(float phase, bool spin);
+
+    // Whether load left both programs and all parameters usable.
+    bool programsUsable() const { return usable_; }
+    uint32_t normalMapTexture() const { return normalMap_.name; }
+    uint32_t cubeMapTexture() const { return cubeMap_.name; }
+
+private:
+    TextureRecord normalMap_;
+    TextureRecord cubeMap_;
+    CGcontext context_ = nullptr;
+    CGprogram vertexProgram_ = nullptr;
+    CGparameter mtrx4x4ObjToWorld_ = nullptr;
+    CGparameter pntEyePositionObjSpace_ = nullptr;
+    CGparameter texNormalmap_ = nullptr;
+    CGparameter texReflection_ = nullptr;
+    CGparameter Y_ = nullptr;
+    CGparameter Z_ = nullptr;
+    CGparameter X_ = nullptr;
+    CGparameter mtrx4x4ObjToClip_ = nullptr;
+    CGprofile vertexProfile_ = CG_PROFILE_UNKNOWN;
+    CGprofile fragmentProfile_ = CG_PROFILE_UNKNOWN;
+    CGprogram fragmentProgram_ = nullptr;
+
+    bool usable_ = false;
+    bool drawing_ = false;
+    bool drawErrorShown_ = false;
+};
