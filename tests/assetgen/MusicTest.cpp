@@ -15,9 +15,22 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kBeat = 1.76 / 4.0;
+constexpr double kGrid = 42.4; // the third scene's bar grid
 constexpr double kLoudStart = 57.0;
 constexpr double kLoudEnd = 71.0;
 constexpr float kThreshold = 0.2f;
+
+// The drop at 57 s, then every beat of the grid from 42.4 s up to 71 s.
+std::vector<double> loudHits() {
+    std::vector<double> hits{kLoudStart};
+    for (int k = 0; kGrid + k * kBeat < kLoudEnd; ++k) {
+        const double t = kGrid + k * kBeat;
+        if (t >= kLoudStart + 0.1) {
+            hits.push_back(t);
+        }
+    }
+    return hits;
+}
 
 class ShowMusic : public testing::Test {
 protected:
@@ -120,18 +133,18 @@ TEST_F(ShowMusic, EveryBeatOfTheLoudStretchFlashesOnceAndBriefly) {
         run = above ? run + 1 : 0;
         longestRun = std::max(longestRun, run);
     }
-    const int beats = static_cast<int>(std::ceil((kLoudEnd - kLoudStart) / kBeat));
-    EXPECT_EQ(flashes, beats);
+    const std::vector<double> hits = loudHits();
+    EXPECT_EQ(flashes, static_cast<int>(hits.size()));
     EXPECT_LE(longestRun, 15) << "above the threshold for at most 150 ms at a time";
-    for (int k = 0; kLoudStart + k * kBeat < kLoudEnd - 0.06; ++k) {
-        const double hit = kLoudStart + k * kBeat;
+    for (size_t k = 0; k < hits.size(); ++k) {
         float peak = 0.0f;
-        for (double t = hit; t < hit + 0.06; t += 0.005) {
+        for (double t = hits[k]; t < hits[k] + 0.06; t += 0.005) {
             peak = std::max(peak, binOne(t));
         }
-        EXPECT_GT(peak, kThreshold) << "beat " << k << " at " << hit << " s";
-        EXPECT_LT(binOne(hit + kBeat / 2.0), kThreshold)
-            << "between beats " << k << " and " << k + 1;
+        EXPECT_GT(peak, kThreshold) << "hit " << k << " at " << hits[k] << " s";
+        // Half-way to the next hit (or to the end) the level is back under the threshold.
+        const double next = k + 1 < hits.size() ? hits[k + 1] : kLoudEnd;
+        EXPECT_LT(binOne((hits[k] + next) / 2.0 + 0.03), kThreshold) << "after hit " << k;
     }
 }
 
@@ -171,7 +184,7 @@ TEST(ShowMusicAtHalfRate, EveryBeatOfTheLoudStretchStillFlashes) {
         flashes += now && !above ? 1 : 0;
         above = now;
     }
-    EXPECT_EQ(flashes, static_cast<int>(std::ceil((kLoudEnd - kLoudStart) / kBeat)));
+    EXPECT_EQ(flashes, static_cast<int>(loudHits().size()));
 }
 
 TEST_F(ShowMusic, StaysBelowTheFlashLevelBeforeTheLoudStretch) {

@@ -95,9 +95,7 @@ std::vector<uint8_t> AssetGenerator::music() const {
     for (size_t i = 0; i < halfRate.size(); ++i) {
         halfRate[i] = 0.5f * (mono[2 * i] + mono[2 * i + 1]);
     }
-    const double beat = 60.0 / MusicScore::kSceneThreeBpm;
-    const int beats =
-        static_cast<int>(std::ceil((MusicScore::kLoudEnd - MusicScore::kLoudStart) / beat));
+    const int beats = static_cast<int>(MusicScore::loudHits().size());
     for (const auto& [samples, rate] :
          {std::pair<const std::vector<float>*, int>{&mono, kMusicRate},
           {&halfRate, kMusicRate / 2}}) {

@@ -63,8 +63,9 @@ struct Groove {
     float padBrightness = 0.4f;
     float pluck = 0.0f;
     int plucksPerBeat = 2;
-    float fadeIn = 0.0f;  // seconds of linear fade at the start
-    float fadeOut = 0.0f; // and at the end
+    float fadeIn = 0.0f;      // seconds of linear fade at the start
+    float fadeOut = 0.0f;     // and at the end
+    double gridOrigin = -1.0; // beats lie on this grid; below 0: the grid starts at start
     uint32_t seed = 1;
 };
 
@@ -81,10 +82,12 @@ float level(const Groove& g, double t) {
 
 void play(StereoBuffer& out, const Groove& g) {
     const double beat = 60.0 / g.bpm;
-    const int beats = static_cast<int>(std::ceil((g.end - g.start) / beat - 1e-9));
+    const double origin = g.gridOrigin < 0.0 ? g.start : g.gridOrigin;
+    const int first = static_cast<int>(std::ceil((g.start - origin) / beat - 1e-9));
+    const int last = static_cast<int>(std::ceil((g.end - origin) / beat - 1e-9));
     uint32_t seed = g.seed * 1000U;
-    for (int b = 0; b < beats; ++b) {
-        const double t = g.start + b * beat;
+    for (int b = first; b < last; ++b) {
+        const double t = origin + b * beat;
         const Chord& chord = g.chords[static_cast<size_t>(b / 4) % g.chords.size()];
         const float l = level(g, t);
         const int inBar = b % 4;
@@ -201,7 +204,8 @@ void secondSection(StereoBuffer& out) {
 void thirdSection(StereoBuffer& out) {
     addCrash(out, 42.4, 0.3f, 31);
     Groove g;
-    g.start = 42.4;
+    g.start = MusicScore::kSceneThreeGrid;
+    g.gridOrigin = MusicScore::kSceneThreeGrid;
     g.end = 49.7;
     g.chords = kThirdProgression;
     g.kick = 0.22f;
@@ -224,10 +228,13 @@ void thirdSection(StereoBuffer& out) {
     second.seed = 33;
     play(out, second);
     addRiser(out, 54.5, 2.5, 0.25f, 34);
-    addCrash(out, 57.0, 0.4f, 35);
+    // The drop: a hit at 57 s, then the loud kicks on the bar grid from 42.4 s.
+    addCrash(out, MusicScore::kLoudStart, 0.4f, 35);
+    addKick(out, MusicScore::kLoudStart, 0.9f, 30.0f, 0.09f);
     Groove loud;
-    loud.start = MusicScore::kLoudStart;
+    loud.start = MusicScore::kLoudStart + 0.1;
     loud.end = MusicScore::kLoudEnd;
+    loud.gridOrigin = MusicScore::kSceneThreeGrid;
     loud.chords = kMainProgression;
     loud.kick = 0.9f;
     loud.kickEndHz = 30.0f;
@@ -466,4 +473,15 @@ StereoBuffer MusicScore::render() {
         out.set(i, limit(out.left(i) * gain), limit(out.right(i) * gain));
     }
     return out;
+}
+
+std::vector<double> MusicScore::loudHits() {
+    std::vector<double> hits{kLoudStart};
+    const double beat = 60.0 / kSceneThreeBpm;
+    const int first =
+        static_cast<int>(std::ceil((kLoudStart + 0.1 - kSceneThreeGrid) / beat - 1e-9));
+    for (int k = first; kSceneThreeGrid + k * beat < kLoudEnd; ++k) {
+        hits.push_back(kSceneThreeGrid + k * beat);
+    }
+    return hits;
 }
