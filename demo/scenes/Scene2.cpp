@@ -104,12 +104,7 @@ void DrawRingChain() {
 
 void DrawCaptureOverlay() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+    BeginScreenSpace();
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -125,9 +120,7 @@ void DrawCaptureOverlay() {
     glTexCoord2f(1.0f, 1.0f);
     glVertex2f(640.0f, 0.0f);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    EndScreenSpace();
     glPopAttrib();
 }
 

@@ -96,12 +96,7 @@ void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float 
         draw();
     }
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+    BeginScreenSpace();
 
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
     glEnable(GL_BLEND);
@@ -128,9 +123,7 @@ void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float 
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    EndScreenSpace();
 }
 
 bool CaptureClock::due(uint32_t tickMilliseconds, float rate) {
