@@ -266,6 +266,29 @@ TEST(ShowPictures, GlowsAreBrightWhereTheyShine) {
     }
 }
 
+TEST(ShowPictures, LoadingScreenIsAColourTitleOnBlack) {
+    const Picture p = decoded("data2.zpk", 0);
+    ASSERT_GT(p.width, 0);
+    for (const auto& [x, y] : {std::pair<int, int>{0, 0},
+                               {p.width - 1, 0},
+                               {0, p.height - 1},
+                               {p.width - 1, p.height - 1}}) {
+        EXPECT_LE(p.brightest(x, y), 30) << "corner " << x << "," << y;
+    }
+    int bright = 0;
+    int coloured = 0;
+    for (int y = p.height / 4; y < p.height * 3 / 4; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int hi = p.brightest(x, y);
+            const int lo = std::min({p.at(x, y, 0), p.at(x, y, 1), p.at(x, y, 2)});
+            bright += hi > 200 ? 1 : 0;
+            coloured += hi - lo > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 1000) << "the title's letters";
+    EXPECT_GT(coloured, 1000) << "a colour picture";
+}
+
 // Multiplied pictures: white where nothing changes, dark under their additive partners.
 TEST(ShowPictures, MultipliedBarsLineUpWithTheirPartners) {
     const std::pair<uint16_t, uint16_t> pairs[] = {{18, 22}, {19, 23}, {20, 24}, {21, 25}};

@@ -73,7 +73,9 @@ std::string detectKind(const std::vector<uint8_t>& b) {
     if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
         return "jpeg";
     }
-    if (b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0) {
+    // Ogg whose first packet is a Vorbis identification header.
+    if (b.size() >= 35 && std::memcmp(b.data(), "OggS", 4) == 0 &&
+        std::memcmp(b.data() + 28, "\x01vorbis", 7) == 0) {
         return "music";
     }
     if (b.size() >= 12 && std::memcmp(b.data(), "FORM", 4) == 0 &&
