@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,34 +157,43 @@ void findPlates(const Image& frame, const Image& background, Cluster& left, Clus
     }
 }
 
+// Captures made by this test process, each into a folder of its own (tests run in parallel
+// processes), made when a test first asks for them.
 class CaptureFramesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new std::string(::testing::TempDir() + "core_frames");
-        again_ = new std::string(::testing::TempDir() + "core_frames_again");
-        firstRun_ = runCapture(
-            {"--size", "640x480", "--at", "228,235,260", "--out", *dir_, "--loading-screen"});
-        secondRun_ = runCapture({"--size", "640x480", "--at", "235", "--out", *again_});
+    // Renders the times (and the loading screen) once; returns the folder, or an empty text
+    // when the tool failed.
+    static std::string captured(const std::string& times, bool loadingScreen) {
+        const std::string key = times + (loadingScreen ? "+loading" : "");
+        static std::vector<std::pair<std::string, std::string>> done;
+        for (const auto& entry : done) {
+            if (entry.first == key) {
+                return entry.second;
+            }
+        }
+        std::string dir = ::testing::TempDir() + "core_frames_XXXXXX";
+        if (mkdtemp(dir.data()) == nullptr) {
+            return std::string();
+        }
+        // Scene 12 alone: what it draws must not depend on which other scenes exist yet.
+        std::vector<std::string> args = {"--size", "640x480", "--out", dir, "--scenes", "12"};
+        if (!times.empty()) {
+            args.insert(args.end(), {"--at", times});
+        }
+        if (loadingScreen) {
+            args.push_back("--loading-screen");
+        }
+        const int code = runCapture(args);
+        EXPECT_EQ(code, 0) << key;
+        done.emplace_back(key, code == 0 ? dir : std::string());
+        return done.back().second;
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        delete again_;
-    }
-
-    static std::string* dir_;
-    static std::string* again_;
-    static int firstRun_;
-    static int secondRun_;
 };
 
-std::string* CaptureFramesTest::dir_ = nullptr;
-std::string* CaptureFramesTest::again_ = nullptr;
-int CaptureFramesTest::firstRun_ = -1;
-int CaptureFramesTest::secondRun_ = -1;
-
 TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
-    ASSERT_EQ(firstRun_, 0);
-    const Image frame = readPng(*dir_ + "/loading.png");
+    const std::string dir = captured("", true);
+    ASSERT_FALSE(dir.empty());
+    const Image frame = readPng(dir + "/loading.png");
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     // Outside the middle fifth (256 .. 384 x 192 .. 288), with a pixel of slack: black.
@@ -208,8 +218,9 @@ TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
 }
 
 TEST_F(CaptureFramesTest, FinaleBackgroundFillsTheFrameUpright) {
-    ASSERT_EQ(firstRun_, 0);
-    const Image frame = readPng(*dir_ + "/t235.000.png");
+    const std::string dir = captured("235", false);
+    ASSERT_FALSE(dir.empty());
+    const Image frame = readPng(dir + "/t235.000.png");
     const Image background = packPicture(16);
     const Rect full{0, 0, kWidth, kHeight};
     // The top and bottom bands, where a letter-box would be black, show the picture.
@@ -221,9 +232,10 @@ TEST_F(CaptureFramesTest, FinaleBackgroundFillsTheFrameUpright) {
 }
 
 TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
-    ASSERT_EQ(firstRun_, 0);
+    const std::string dir = captured("235", false);
+    ASSERT_FALSE(dir.empty());
     const Image background = packPicture(16);
-    const Image frame = readPng(*dir_ + "/t235.000.png");
+    const Image frame = readPng(dir + "/t235.000.png");
     Cluster left;
     Cluster right;
     findPlates(frame, background, left, right);
@@ -237,12 +249,13 @@ TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
 }
 
 TEST_F(CaptureFramesTest, PlacementAgreesAcrossTheScene) {
-    ASSERT_EQ(firstRun_, 0);
+    const std::string dir = captured("228,260", false);
+    ASSERT_FALSE(dir.empty());
     const Image background = packPicture(16);
     Cluster left[2];
     Cluster right[2];
-    findPlates(readPng(*dir_ + "/t228.000.png"), background, left[0], right[0]);
-    findPlates(readPng(*dir_ + "/t260.000.png"), background, left[1], right[1]);
+    findPlates(readPng(dir + "/t228.000.png"), background, left[0], right[0]);
+    findPlates(readPng(dir + "/t260.000.png"), background, left[1], right[1]);
     for (int k = 0; k < 2; ++k) {
         ASSERT_GT(left[k].blocks, 20) << k;
         ASSERT_GT(right[k].blocks, 20) << k;
@@ -255,10 +268,12 @@ TEST_F(CaptureFramesTest, PlacementAgreesAcrossTheScene) {
 }
 
 TEST_F(CaptureFramesTest, SameTimeGivesTheSameFrame) {
-    ASSERT_EQ(firstRun_, 0);
-    ASSERT_EQ(secondRun_, 0);
-    const Image a = readPng(*dir_ + "/t235.000.png");
-    const Image b = readPng(*again_ + "/t235.000.png");
+    const std::string first = captured("235", false);
+    const std::string second = captured("235.0", false);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    const Image a = readPng(first + "/t235.000.png");
+    const Image b = readPng(second + "/t235.000.png");
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     EXPECT_TRUE(a.rgb == b.rgb);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,10 @@ TEST(CaptureOptionsTest, AtTimesAndSize) {
     EXPECT_EQ(options.at, (std::vector<double>{12.5, 235.0}));
     EXPECT_EQ(options.replay, ReplayMode::Scene);
     EXPECT_EQ(options.outDir, "d");
+    EXPECT_TRUE(options.scenes.empty());
+    CaptureOptions only;
+    ASSERT_TRUE(parse({"--at", "1", "--out", "d", "--scenes", "12,8"}, only, error)) << error;
+    EXPECT_EQ(only.scenes, (std::vector<int>{12, 8}));
 }
 
 TEST(CaptureOptionsTest, VideoDefaultsToFullReplayOfTheWholeShow) {
@@ -68,6 +73,9 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
         {"--at", "1", "--out", "d", "--bogus", "1"},
         {"--at", "1", "--out"},
         {"--loading-screen", "--video", "v.mp4"},
+        {"--at", "1", "--out", "d", "--scenes", "0"},
+        {"--at", "1", "--out", "d", "--scenes", "13"},
+        {"--at", "1", "--out", "d", "--scenes", "2.5"},
     };
     for (const auto& args : bad) {
         CaptureOptions options;
@@ -159,7 +167,7 @@ TEST(FrameScheduleTest, RangeTargets) {
 class CaptureSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "core_capture_tone.wav";
+        path_ = ::testing::TempDir() + "core_capture_tone_" + std::to_string(getpid()) + ".wav";
         SF_INFO info{};
         info.samplerate = kRate;
         info.channels = 2;

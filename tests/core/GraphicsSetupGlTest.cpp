@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -57,13 +58,17 @@ protected:
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         cwd_ = cwd;
-        dir_ = ::testing::TempDir();
+        // A folder of its own: tests of this file may run in parallel processes.
+        std::string pattern = ::testing::TempDir() + "core_setup_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         LastErrorText = nullptr;
     }
     void TearDown() override {
         FreePack();
         ASSERT_EQ(chdir(cwd_.c_str()), 0);
         std::remove((dir_ + "/data2.zpk").c_str());
+        rmdir(dir_.c_str());
     }
 
     // Writes data2.zpk with the real pictures of the given entries and enters its folder.

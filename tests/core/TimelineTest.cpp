@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,7 @@ class MusicStepTest : public TimelineTest {
 protected:
     void SetUp() override {
         TimelineTest::SetUp();
-        packPath_ = ::testing::TempDir() + "core_music_pack.zpk";
+        packPath_ = ::testing::TempDir() + "core_music_pack_" + std::to_string(getpid()) + ".zpk";
         PackWriter writer;
         writer.add(0, {1, 2, 3});
         writer.add(1, {'m', 'u', 's', 'i', 'c'});

@@ -106,6 +106,7 @@ int Capture::startShow() {
             return runError("cannot write " + path);
         }
     }
+    CaptureSession::playOnlyScenes(options_.scenes);
     if (!session_.loadShow(error)) {
         return runError(error);
     }

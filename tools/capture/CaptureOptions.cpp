@@ -9,7 +9,7 @@
 const char* const kCaptureUsage =
     "usage: velorin-capture [--size WxH] (--at T1,T2,... | --from A --to B [--fps N])\n"
     "                       (--out DIR | --video FILE.mp4) [--replay full|scene] [--seed N]\n"
-    "                       [--loading-screen]\n";
+    "                       [--loading-screen] [--scenes N,M,...]\n";
 
 namespace {
 
@@ -129,6 +129,19 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
                 return false;
             }
             options.replayGiven = true;
+        } else if (option == "--scenes") {
+            std::vector<double> numbers;
+            if (!parseTimes(value, numbers)) {
+                error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
+                return false;
+            }
+            for (double number : numbers) {
+                if (number < 1.0 || number > 12.0 || number != std::floor(number)) {
+                    error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
+                    return false;
+                }
+                options.scenes.push_back(static_cast<int>(number));
+            }
         } else if (option == "--seed") {
             long seed = 0;
             if (!parseInt(value, seed) || seed < 0 || seed > 0xFFFFFFFFL) {

@@ -12,6 +12,9 @@
 //                         (default for PNG frames)
 //   --seed N              the run-time random seed set once at start (default 1)
 //   --loading-screen      also write DIR/loading.png, the loading screen as presented
+//   --scenes N,M,...      play only these registered scenes: the others are not loaded and
+//                         draw nothing (for looking at one scene without the state that the
+//                         scenes before it leave)
 #pragma once
 
 #include <string>
@@ -35,6 +38,7 @@ struct CaptureOptions {
     unsigned seed = 1;
     bool help = false;
     bool loadingScreen = false;
+    std::vector<int> scenes; // empty: every registered scene
 };
 
 // Parses argv[1 ..]. False with a one-line reason in error for anything malformed: unknown

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "demo/Timeline.h"
+#include "demo/scenes/SceneRegistry.h"
 #include "platform/win32/Win32Testing.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ShellValues.h"
@@ -11,6 +12,14 @@
 #include "toolkit/ShowContext.h"
 
 namespace {
+
+// The scenes a capture plays (indexed by number) when only some are asked for.
+bool playedScenes[13] = {};
+
+SceneSteps playedScene(int number) {
+    return number >= 1 && number <= 12 && playedScenes[number] ? RegisteredScene(number)
+                                                               : SceneSteps{};
+}
 
 // Runs the window messages that are due (timers set by the scenes fire from here). A quit
 // request has nothing to end here.
@@ -59,6 +68,18 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
         return false;
     }
     return true;
+}
+
+void CaptureSession::playOnlyScenes(const std::vector<int>& scenes) {
+    for (bool& played : playedScenes) {
+        played = false;
+    }
+    for (int number : scenes) {
+        if (number >= 1 && number <= 12) {
+            playedScenes[number] = true;
+        }
+    }
+    SetSceneLookup(scenes.empty() ? nullptr : playedScene);
 }
 
 bool CaptureSession::loadShow(std::string& error) {

@@ -27,6 +27,9 @@ public:
     // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
     // reason in error.
     bool startRenderer(int width, int height, std::string& error);
+    // Plays only the listed registered scenes (an empty list: all of them). Call before
+    // loadShow.
+    static void playOnlyScenes(const std::vector<int>& scenes);
     // LoadShowMusic and LoadAllScenes, then the music "plays". False with a reason in error.
     bool loadShow(std::string& error);
     // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
