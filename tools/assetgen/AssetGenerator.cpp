@@ -1,5 +1,7 @@
 #include "tools/assetgen/AssetGenerator.h"
 
+#include "resources/PackIndex.h"
+
 #include "tools/assetgen/BeatCheck.h"
 #include "tools/assetgen/JpegCodec.h"
 #include "tools/assetgen/MusicScore.h"
@@ -156,6 +158,46 @@ std::vector<LabelledPicture> AssetGenerator::pictures() const {
             out.push_back(
                 {std::string(name) + " " + std::to_string(specs[i].id) + " " + specs[i].caption,
                  std::move(*decoded)});
+        }
+    }
+    return out;
+}
+
+std::vector<LabelledPicture> AssetGenerator::picturesInPacks(const std::string& folder) const {
+    std::vector<LabelledPicture> out;
+    const std::pair<const char*, std::vector<PictureSpec>> packs[] = {{"data2", data2Pictures()},
+                                                                      {"data", dataPictures()}};
+    for (const auto& [name, specs] : packs) {
+        const std::string path = folder + "/" + name + ".zpk";
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        const PackIndex index = indexPack(image.data(), image.size());
+        if (!in.good() && !in.eof()) {
+            throw std::runtime_error("cannot read " + path);
+        }
+        if (!index.magicOk || index.damaged) {
+            throw std::runtime_error(path + " is not a whole data pack");
+        }
+        for (const PackEntryInfo& entry : index.entries) {
+            const uint8_t* data = image.data() + 12 + entry.offset;
+            if (entry.size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
+                continue;
+            }
+            std::optional<Image> decoded =
+                decodeJpeg(std::vector<uint8_t>(data, data + entry.size));
+            if (!decoded) {
+                throw std::runtime_error(path + " entry " + std::to_string(entry.id) +
+                                         " does not decode");
+            }
+            std::string caption = "(unlisted)";
+            for (const PictureSpec& spec : specs) {
+                if (spec.id == entry.id) {
+                    caption = spec.caption;
+                }
+            }
+            out.push_back({std::string(name) + " " + std::to_string(entry.id) + " " + caption,
+                           std::move(*decoded)});
         }
     }
     return out;

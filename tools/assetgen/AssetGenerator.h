@@ -32,6 +32,11 @@ public:
     // pack and id, in pack order.
     std::vector<LabelledPicture> pictures() const;
 
+    // Every JPEG entry of the pack files data2.zpk and data.zpk in the folder, decoded and
+    // labelled the same way (captions from the picture lists where the id is known).
+    // Throws std::runtime_error when a pack cannot be read or an entry does not decode.
+    std::vector<LabelledPicture> picturesInPacks(const std::string& folder) const;
+
     // Encoded music entry (Ogg Vorbis), after its beat check.
     std::vector<uint8_t> music() const;
 

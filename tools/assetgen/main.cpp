@@ -2,8 +2,10 @@
 //
 //   assetgen --out DIR [--assets DIR] [--fonts DIR]
 //       writes DIR/data2.zpk and DIR/data.zpk
-//   assetgen --contact-sheet FILE.png [--assets DIR] [--fonts DIR]
-//       writes every picture of both packs, labelled with pack and id, onto one PNG
+//   assetgen --contact-sheet FILE.png [--packs DIR] [--assets DIR] [--fonts DIR]
+//       writes every picture of both packs, labelled with pack and id, onto one PNG: the
+//       pictures read from DIR/data2.zpk and DIR/data.zpk, or without --packs the pictures
+//       the generator makes (encoded and decoded, as they would be stored)
 //
 // Exit status 0 on success, 1 on any failure (with a message on standard error).
 #include "tools/assetgen/AssetGenerator.h"
@@ -17,7 +19,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png"
+    std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png [--packs DIR]"
                          " [--assets DIR] [--fonts DIR]\n");
     return 1;
 }
@@ -28,12 +30,15 @@ int main(int argc, char** argv) {
     GeneratorPaths paths{VELORIN_ASSETS_DIR, "/usr/share/fonts/truetype/dejavu"};
     std::string outDir;
     std::string sheetPath;
+    std::string packsDir;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
             outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
             sheetPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--packs") == 0 && hasValue) {
+            packsDir = argv[++i];
         } else if (std::strcmp(argv[i], "--assets") == 0 && hasValue) {
             paths.assets = argv[++i];
         } else if (std::strcmp(argv[i], "--fonts") == 0 && hasValue) {
@@ -49,7 +54,9 @@ int main(int argc, char** argv) {
         const AssetGenerator generator(paths);
         if (!sheetPath.empty()) {
             const TextPainter captions(paths.fonts + "/DejaVuSans.ttf");
-            if (!writeContactSheet(generator.pictures(), captions, sheetPath)) {
+            const std::vector<LabelledPicture> pictures =
+                packsDir.empty() ? generator.pictures() : generator.picturesInPacks(packsDir);
+            if (!writeContactSheet(pictures, captions, sheetPath)) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", sheetPath.c_str());
                 return 1;
             }
