@@ -1,5 +1,7 @@
 #include "toolkit/ShowContext.h"
 
+#include "common/RendererInterface.h"
+
 namespace {
 
 RendererInterface* showRenderer = nullptr;
@@ -21,4 +23,14 @@ void SetShowSound(SoundInterface* sound) {
 
 SoundInterface* ShowSound() {
     return showSound;
+}
+
+void ShowScreenSize(float& width, float& height) {
+    if (showRenderer != nullptr) {
+        width = static_cast<float>(showRenderer->GetWidth());
+        height = static_cast<float>(showRenderer->GetHeight());
+    } else {
+        width = ScreenWidth;
+        height = ScreenHeight;
+    }
 }

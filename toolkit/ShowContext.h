@@ -22,6 +22,10 @@ void SetShowSound(SoundInterface* sound);
 // The sound interface set last, or null (the music time is then 0).
 SoundInterface* ShowSound();
 
+// The screen size in pixels as the scenes read it: the renderer's GetWidth and GetHeight, or
+// ScreenWidth and ScreenHeight while no renderer is set.
+void ShowScreenSize(float& width, float& height);
+
 // Defined by the program's shell: the text of the last loading failure (null until a step
 // sets it) and the renderer's width and height in pixels, stored after its Init.
 extern const char* LastErrorText;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "common/RendererInterface.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/Scene12Plate.h"
 #include "resources/JpegTexture.h"
@@ -47,16 +46,6 @@ void takePositions() {
     positionsTaken = true;
 }
 
-void readScreenSize() {
-    if (RendererInterface* renderer = ShowRenderer()) {
-        screenWidth = static_cast<float>(renderer->GetWidth());
-        screenHeight = static_cast<float>(renderer->GetHeight());
-    } else {
-        screenWidth = ScreenWidth;
-        screenHeight = ScreenHeight;
-    }
-}
-
 // Four plates of one cluster: each but the last inside its own push / pop.
 void drawCluster(const PlateOffset (&offsets)[4]) {
     for (int k = 0; k < 4; ++k) {
@@ -87,7 +76,7 @@ bool Scene12Load() {
 
 void Scene12FirstFrame() {
     // The size is needed right here, before the first draw.
-    readScreenSize();
+    ShowScreenSize(screenWidth, screenHeight);
     glDisable(GL_LIGHTING);
     glViewport(0, 0, static_cast<GLsizei>(screenWidth), static_cast<GLsizei>(screenHeight));
     glMatrixMode(GL_PROJECTION);
@@ -129,7 +118,7 @@ void drawPlate() {
 
 void Scene12Draw() {
     if (screenWidth <= 0.0f || screenHeight <= 0.0f) {
-        readScreenSize();
+        ShowScreenSize(screenWidth, screenHeight);
     }
     const float w = screenWidth;
     const float h = screenHeight;

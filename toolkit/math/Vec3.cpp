@@ -4,6 +4,20 @@
 
 #include "toolkit/math/Mat4.h"
 
+namespace {
+
+// a' = a c + b s, b' = b c - a s: the turn by -angle in the plane of the two components.
+void turnPair(float& a, float& b, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double oldA = a;
+    const double oldB = b;
+    a = static_cast<float>(oldA * c + oldB * s);
+    b = static_cast<float>(oldB * c - oldA * s);
+}
+
+} // namespace
+
 Vec3& Vec3::operator+=(const Vec3& b) {
     x += b.x;
     y += b.y;
@@ -70,30 +84,15 @@ void Vec3::normalize() {
 }
 
 void Vec3::rotateX(double angle) {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double oy = y;
-    const double oz = z;
-    y = static_cast<float>(oy * c + oz * s);
-    z = static_cast<float>(oz * c - oy * s);
+    turnPair(y, z, angle);
 }
 
 void Vec3::rotateY(double angle) {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double ox = x;
-    const double oz = z;
-    z = static_cast<float>(oz * c + ox * s);
-    x = static_cast<float>(ox * c - oz * s);
+    turnPair(z, x, angle);
 }
 
 void Vec3::rotateZ(double angle) {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double ox = x;
-    const double oy = y;
-    x = static_cast<float>(ox * c + oy * s);
-    y = static_cast<float>(oy * c - ox * s);
+    turnPair(x, y, angle);
 }
 
 void Vec3::rotateZ2(double angle) {
