@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 #include <memory>
 #include <string>
@@ -40,9 +44,11 @@ std::string captureTool() {
     return std::string(VELORIN_BIN_DIR) + "/velorin-capture";
 }
 
-// Runs the tool with the arguments; returns its exit code (-1 when it did not exit).
-int runCapture(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {captureTool()};
+// Runs the tool (or another copy of it) with the arguments and the environment; returns its
+// exit code (-1 when it did not exit).
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               char** environment) {
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) {
@@ -50,12 +56,16 @@ int runCapture(const std::vector<std::string>& args) {
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environment) != 0) {
         return -1;
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runCapture(const std::vector<std::string>& args) {
+    return runProgram(captureTool(), args, environ);
 }
 
 Image readPng(const std::string& path) {
@@ -282,6 +292,36 @@ TEST(CaptureToolTest, BadArgumentsExitWithCodeTwo) {
     EXPECT_EQ(runCapture({"--at", "oops", "--out", ::testing::TempDir()}), 2);
     EXPECT_EQ(runCapture({"--size", "640x480"}), 2);
     EXPECT_EQ(runCapture({"--frobnicate"}), 2);
+}
+
+TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
+    std::string path = "PATH=" + ::testing::TempDir() + "core-no-ffmpeg-here";
+    char* environment[] = {path.data(), nullptr};
+    const std::string video = ::testing::TempDir() + "core-never-written.mp4";
+    EXPECT_EQ(
+        runProgram(captureTool(), {"--video", video, "--from", "0", "--to", "1"}, environment), 2);
+    EXPECT_NE(access(video.c_str(), F_OK), 0);
+}
+
+TEST(CaptureToolTest, MissingPacksExitWithCodeTwo) {
+    // A copy of the tool in a folder without the data packs beside it.
+    std::string dir = ::testing::TempDir() + "core_nopacks_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string copy = dir + "/velorin-capture";
+    {
+        std::ifstream in(captureTool(), std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    const std::string library = dir + "/libcorvane_win32.so";
+    ASSERT_EQ(
+        symlink((std::string(VELORIN_BIN_DIR) + "/libcorvane_win32.so").c_str(), library.c_str()),
+        0);
+    EXPECT_EQ(runProgram(copy, {"--at", "1", "--out", dir + "/frames"}, environ), 2);
+    std::remove(library.c_str());
+    std::remove(copy.c_str());
+    rmdir(dir.c_str());
 }
 
 } // namespace
