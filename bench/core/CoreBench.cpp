@@ -1,6 +1,7 @@
 // Benchmarks of the show's core on the offscreen GL context at 640 x 480:
-//   BM_StartUp     renderer start with InitializeGraphics, LoadShowMusic, LoadAllScenes and
-//                  the first frame (one run: start-up happens once per process)
+//   BM_StartUp     from the start of InitializeGraphics (inside the renderer's Init) through
+//                  LoadShowMusic and LoadAllScenes to the first presented frame (one run:
+//                  start-up happens once per process)
 //   BM_Scene12Frame one frame of scene 12 (drawn, finished and presented)
 // Run from anywhere: the packs and GLPort.dll are taken from the build's bin folder.
 #include <benchmark/benchmark.h>
@@ -50,9 +51,10 @@ void BM_StartUp(benchmark::State& state) {
         if (!startShow(state)) {
             return;
         }
+        state.SetIterationTime(CaptureSession::secondsSinceGraphicsStart());
     }
 }
-BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Scene12Frame(benchmark::State& state) {
     if (!startShow(state)) {
@@ -68,7 +70,7 @@ void BM_Scene12Frame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Scene12Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Scene12Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tools/capture/CaptureSession.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,14 @@ bool playedScenes[13] = {};
 SceneSteps playedScene(int number) {
     return number >= 1 && number <= 12 && playedScenes[number] ? RegisteredScene(number)
                                                                : SceneSteps{};
+}
+
+std::chrono::steady_clock::time_point graphicsStart;
+
+// InitializeGraphics, noting when it began.
+bool timedInitializeGraphics() {
+    graphicsStart = std::chrono::steady_clock::now();
+    return InitializeGraphics();
 }
 
 // Runs the window messages that are due (timers set by the scenes fire from here). A quit
@@ -57,7 +66,7 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
     }
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
-    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), InitializeGraphics)) {
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), timedInitializeGraphics)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }
@@ -68,6 +77,10 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
         return false;
     }
     return true;
+}
+
+double CaptureSession::secondsSinceGraphicsStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - graphicsStart).count();
 }
 
 void CaptureSession::playOnlyScenes(const std::vector<int>& scenes) {

@@ -43,6 +43,9 @@ public:
     // The given buffer's pixels, rows top to bottom.
     void readFrame(std::vector<uint8_t>& rgb, GLenum buffer = GL_BACK) const;
 
+    // Seconds since InitializeGraphics began (for the start-up benchmark).
+    static double secondsSinceGraphicsStart();
+
     int width() const { return width_; }
     int height() const { return height_; }
     CaptureSound& sound() { return sound_; }
