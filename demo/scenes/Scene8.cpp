@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "common/RendererInterface.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/Scene8Motion.h"
 #include "demo/scenes/SharedObjects.h"
@@ -31,17 +30,10 @@ bool screenSizeRead = false;
 
 // The renderer's size, read once, before its first use (the first-frame step's aspect).
 void readScreenSize() {
-    if (screenSizeRead) {
-        return;
+    if (!screenSizeRead) {
+        ShowScreenSize(screenWidth, screenHeight);
+        screenSizeRead = screenWidth > 0.0f && screenHeight > 0.0f;
     }
-    if (RendererInterface* renderer = ShowRenderer()) {
-        screenWidth = static_cast<float>(renderer->GetWidth());
-        screenHeight = static_cast<float>(renderer->GetHeight());
-    } else {
-        screenWidth = ScreenWidth;
-        screenHeight = ScreenHeight;
-    }
-    screenSizeRead = screenWidth > 0.0f && screenHeight > 0.0f;
 }
 
 // One translucent segment, back faces first (culling is on).

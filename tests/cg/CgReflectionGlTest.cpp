@@ -1,0 +1,190 @@
+// The reflection effect on a bare GL context with packs of our own: failed programs are
+// reported once at load and then left out of drawing, a draw-time error is shown once, and
+// without GL_ARB_fragment_program nothing is drawn.
+#include "toolkit/effects/CgReflection.h"
+
+#include "CgTestFiles.h"
+#include "platform/win32/Win32Testing.h"
+#include "resources/DataPack.h"
+#include "resources/PackWriter.h"
+#include "tests/support/GlPixels.h"
+#include "tests/support/GlTestContext.h"
+#include "toolkit/ExtensionTable.h"
+#include "toolkit/GraphicsSetup.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Box {
+    std::string text;
+    std::string caption;
+};
+
+class CgReflectionGl : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        cgGetError();
+        Win32SetMessageBoxRecorder([this](const std::string& text, const std::string& caption) {
+            boxes_.push_back(Box{text, caption});
+        });
+        ExtensionTable::instance().markPresent("GL_ARB_fragment_program GL_ARB_texture_cube_map");
+        sphere_ = glGenLists(1);
+        GLUquadric* q = gluNewQuadric();
+        gluQuadricTexture(q, GL_TRUE);
+        glNewList(sphere_, GL_COMPILE);
+        gluSphere(q, 0.5, 24, 16);
+        glEndList();
+        gluDeleteQuadric(q);
+        DisplayListTable[0] = sphere_;
+        glDisable(GL_DEPTH_TEST);
+    }
+    void TearDown() override {
+        DisplayListTable[0] = 0;
+        glDeleteLists(sphere_, 1);
+        ExtensionTable::instance().reset();
+        Win32SetMessageBoxRecorder({});
+        FreePack();
+        cgGetError();
+        GlTest::TearDown();
+    }
+
+    // Makes the pack of the effect's three entries current (no normal map picture: the
+    // normal map then stays empty).
+    void usePack(const std::string& vertexText, const std::string& fragmentText) {
+        PackWriter writer;
+        writer.add(33, bytesOf(vertexText));
+        writer.add(32, bytesOf(fragmentText));
+        std::string path = writeCgTestFile("pack", "");
+        ASSERT_TRUE(writer.writeFile(path));
+        ASSERT_TRUE(LoadPack(path.c_str()));
+    }
+
+    // A white environment in every face, then the sphere on black, seen from z = 2.
+    RgbImage drawSphere(CgReflection& effect) {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        effect.renderCubeMap(nullptr);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(90.0, 1.0, 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, 0, -2);
+        reflectionPhase = 0.0f;
+        effect.draw(false);
+        return readPixelsRgb();
+    }
+
+    std::vector<Box> boxes_;
+    GLuint sphere_ = 0;
+};
+
+const std::string kVertexText = fileText(cgAssetPath("reflection_vertex.cg"));
+const std::string kFragmentText = fileText(cgAssetPath("reflection_fragment.cg"));
+
+TEST_F(CgReflectionGl, WorkingProgramsDrawTheMirrorWithoutMessages) {
+    usePack(kVertexText, kFragmentText);
+    CgReflection effect;
+    EXPECT_TRUE(effect.load());
+    EXPECT_TRUE(effect.programsUsable());
+    EXPECT_NE(effect.cubeMapTexture(), 0u);
+    RgbImage image = drawSphere(effect);
+    EXPECT_TRUE(boxes_.empty()) << boxes_[0].text;
+    auto centre = image.at(128, 128);
+    EXPECT_GE(centre[0], 200) << "the sphere mirrors the white surroundings";
+    auto corner = image.at(5, 5);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+}
+
+TEST_F(CgReflectionGl, FailedCompileIsShownAtLoadAndDrawingSkipsTheSphere) {
+    usePack(kVertexText, "float4 main() : COLOR {\n  return missing;\n}\n");
+    CgReflection effect;
+    EXPECT_TRUE(effect.load()) << "load always reports success";
+    EXPECT_FALSE(effect.programsUsable());
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_[0].text, cgGetErrorString(CG_COMPILER_ERROR));
+    EXPECT_EQ(boxes_[0].caption, "ERROR");
+    const std::size_t afterLoad = boxes_.size();
+    for (int frame = 0; frame < 5; ++frame) {
+        RgbImage image = drawSphere(effect);
+        auto centre = image.at(128, 128);
+        EXPECT_EQ(centre[0] + centre[1] + centre[2], 0) << "no sphere without its programs";
+    }
+    EXPECT_LE(boxes_.size(), afterLoad + 1) << "frames do not open a box each";
+}
+
+TEST_F(CgReflectionGl, MissingProgramEntryIsAReadError) {
+    PackWriter writer;
+    writer.add(32, bytesOf(kFragmentText));
+    std::string path = writeCgTestFile("pack", "");
+    ASSERT_TRUE(writer.writeFile(path));
+    ASSERT_TRUE(LoadPack(path.c_str()));
+    CgReflection effect;
+    EXPECT_TRUE(effect.load());
+    EXPECT_FALSE(effect.programsUsable());
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_[0].text, cgGetErrorString(CG_FILE_READ_ERROR));
+}
+
+TEST_F(CgReflectionGl, DrawTimeErrorIsShownOnce) {
+    usePack(kVertexText, kFragmentText);
+    CgReflection effect;
+    effect.load();
+    ASSERT_TRUE(boxes_.empty());
+    for (int frame = 0; frame < 4; ++frame) {
+        cgGLSetOptimalOptions(CG_PROFILE_UNKNOWN); // leaves an error pending
+        drawSphere(effect);
+    }
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, cgGetErrorString(CG_INVALID_PROFILE_ERROR));
+}
+
+TEST_F(CgReflectionGl, WithoutFragmentProgramsOnlyTheRotationsAreApplied) {
+    usePack(kVertexText, kFragmentText);
+    CgReflection effect;
+    effect.load();
+    ExtensionTable::instance().reset();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    reflectionPhase = 0.09f; // 90 degrees
+    effect.draw(false);
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    // rotate(-90, X) then rotate(90, Z): column 0 is (0, 0, -1), column 1 is (-1, 0, 0).
+    const float expected[16] = {0, 0, -1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(m[i], expected[i], 1e-5f) << i;
+    }
+    EXPECT_EQ(cgGetError(), CG_NO_ERROR);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+} // namespace
