@@ -28,10 +28,16 @@ function(velorin_test name)
     target_compile_definitions(${name} PRIVATE
         VELORIN_BIN_DIR="${VELORIN_BIN_DIR}"
         VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # Tests on the X display send it real input and look for windows by title, so they
+    # take turns with the display.
+    set(lock "")
+    if("x11" IN_LIST T_LABELS)
+        set(lock RESOURCE_LOCK x_display)
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${VELORIN_BIN_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}")
+        PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()
 
 # velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS dirs...): a fuzz target defining
