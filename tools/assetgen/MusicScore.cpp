@@ -135,6 +135,19 @@ void play(StereoBuffer& out, const Groove& g) {
     }
 }
 
+// A melody on the lead voice: one note every stepBeats beats from start, until end; a note
+// number of 0 is a rest.
+void melody(StereoBuffer& out, double start, double end, double bpm, const std::vector<int>& notes,
+            double stepBeats, float amplitude) {
+    const double step = 60.0 / bpm * stepBeats;
+    for (size_t i = 0; start + i * step < end - 0.05; ++i) {
+        const int note = notes[i % notes.size()];
+        if (note != 0) {
+            addLead(out, start + i * step, step * 0.8, noteHz(note), amplitude);
+        }
+    }
+}
+
 // Scene 1 (0 to 14.3 s): hits at the title flashes, a pad, the reveal and a swell.
 void openingSection(StereoBuffer& out) {
     const double hits[] = {0.025, 0.53, 1.0, 1.5, 2.0, 2.5};
@@ -192,6 +205,8 @@ void secondSection(StereoBuffer& out) {
     burst.padBrightness = 0.7f;
     burst.seed = 26;
     play(out, burst);
+    melody(out, 29.0, 35.5, burst.bpm, {76, 0, 76, 79, 81, 0, 79, 76, 77, 0, 76, 72, 74, 0, 71, 0},
+           0.5, 0.07f);
     for (int k = 0; k < 8; ++k) {
         const double t = 35.8 + k * 0.825;
         addPad(out, t, 0.5, chordHz(k % 4 < 2 ? kAm : kG, 0), 0.35f, 0.8f);
@@ -284,6 +299,8 @@ void fifthSection(StereoBuffer& out) {
     g.pluck = 0.07f;
     g.seed = 52;
     play(out, g);
+    melody(out, 85.4 + 8.0 * 60.0 / g.bpm, 106.7, g.bpm,
+           {74, 0, 0, 77, 76, 0, 74, 72, 69, 0, 0, 72, 71, 0, 68, 0}, 1.0, 0.07f);
 }
 
 // Scene 6 (106.7 to 113.7 s): a build-up of snare hits and noise.
@@ -373,6 +390,8 @@ void ninthSection(StereoBuffer& out) {
     g.pad = 0.12f;
     g.seed = 92;
     play(out, g);
+    melody(out, 177.7 + 16.0 * 60.0 / g.bpm, 199.0, g.bpm,
+           {81, 79, 76, 0, 76, 79, 83, 0, 84, 83, 79, 0, 76, 0, 74, 0}, 0.5, 0.06f);
 }
 
 // Scene 10 (199 to 213.5 s): ambient, pads and bells.
@@ -405,6 +424,8 @@ void eleventhSection(StereoBuffer& out) {
     g.pluck = 0.08f;
     g.seed = 112;
     play(out, g);
+    melody(out, 213.5 + 4.0 * 60.0 / g.bpm, 227.5, g.bpm, {69, 72, 76, 74, 72, 71, 72, 0}, 2.0,
+           0.07f);
 }
 
 // Scene 12 (227.5 s to the end): outro, the beat thins out and a last chord fades away.

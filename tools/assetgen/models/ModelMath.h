@@ -100,3 +100,13 @@ template <class Curve> std::vector<P3> evenlySpaced(Curve curve, size_t count) {
     }
     return out;
 }
+
+// Volume enclosed by a closed triangle mesh, positive when the reader normals of its triangles
+// point outwards (negative when they point into the enclosed space).
+inline double readerVolume(const std::vector<P3>& p, const std::vector<Triangle>& tris) {
+    double v = 0.0;
+    for (const Triangle& t : tris) {
+        v += static_cast<double>(dot(p[t.a], cross(p[t.c], p[t.b])));
+    }
+    return v / 6.0;
+}
