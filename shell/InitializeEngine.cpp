@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "demo/Timeline.h"
-#include "shell/DirectSetup.h"
+#include "shell/SetupDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowProc.h"
 #include "shell/RendererHost.h"
@@ -20,7 +20,7 @@ bool InitializeEngine() {
     }
 
     // The start-up choices: modules loaded, display mode and sound options stored.
-    if (!RunDirectSetup()) {
+    if (RunSetupDialog() <= 0) {
         return false;
     }
 
