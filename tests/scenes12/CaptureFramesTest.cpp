@@ -112,7 +112,7 @@ bool NearWhite(const std::array<int, 3>& p) {
     return std::min({p[0], p[1], p[2]}) >= 235;
 }
 
-TEST(CaptureFrames, Scene1BandsInsideAndMotion) {
+TEST(Scenes12Frames, Scene1BandsInsideAndMotion) {
     auto frames = Capture({0.3, 3.0, 6.0, 6.5, 12.5});
     ASSERT_EQ(frames.size(), 5u);
     for (int ms : {300, 6000, 12500}) {
@@ -123,14 +123,14 @@ TEST(CaptureFrames, Scene1BandsInsideAndMotion) {
     EXPECT_GE(BandDifference(frames[6000], frames[6500]), 0.20);
 }
 
-TEST(CaptureFrames, Scene1IsReproducible) {
+TEST(Scenes12Frames, Scene1IsReproducible) {
     auto first = Capture({6.0});
     auto second = Capture({6.0});
     ASSERT_FALSE(first[6000].rgb.empty());
     EXPECT_EQ(first[6000].rgb, second[6000].rgb);
 }
 
-TEST(CaptureFrames, Scene2FlashesAndMotion) {
+TEST(Scenes12Frames, Scene2FlashesAndMotion) {
     auto frames = Capture({14.4, 20.95, 25.0, 25.5});
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(LitOutsideTheBand(frames[14400]), 0);
