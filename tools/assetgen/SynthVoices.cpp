@@ -82,10 +82,6 @@ float envelope(double t, double duration, double attack, double release) {
 
 } // namespace
 
-StereoBuffer::StereoBuffer(double seconds)
-    : left_(static_cast<size_t>(seconds * kMusicRate), 0.0f),
-      right_(static_cast<size_t>(seconds * kMusicRate), 0.0f) {}
-
 float noteHz(int midiNote) {
     return static_cast<float>(440.0 * std::pow(2.0, (midiNote - 69) / 12.0));
 }

@@ -3,35 +3,10 @@
 // same score always renders to the same samples.
 #pragma once
 
-#include <cstddef>
+#include "tools/assetgen/StereoBuffer.h"
+
 #include <cstdint>
 #include <vector>
-
-constexpr int kMusicRate = 44100;
-
-class StereoBuffer {
-public:
-    explicit StereoBuffer(double seconds);
-
-    size_t frames() const { return left_.size(); }
-    // Adds a sample pair at a frame index; indices outside the buffer are ignored.
-    void add(size_t frame, float left, float right) {
-        if (frame < left_.size()) {
-            left_[frame] += left;
-            right_[frame] += right;
-        }
-    }
-    float left(size_t frame) const { return left_[frame]; }
-    float right(size_t frame) const { return right_[frame]; }
-    void set(size_t frame, float left, float right) {
-        left_[frame] = left;
-        right_[frame] = right;
-    }
-
-private:
-    std::vector<float> left_;
-    std::vector<float> right_;
-};
 
 // Kick drum: a sine that falls from about 160 Hz to endHz, decaying with the time constant
 // decay (seconds); centred, so left and right carry the same signal.
