@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <utility>
 #include <memory>
 #include <string>
@@ -292,6 +293,23 @@ TEST(CaptureToolTest, BadArgumentsExitWithCodeTwo) {
     EXPECT_EQ(runCapture({"--at", "oops", "--out", ::testing::TempDir()}), 2);
     EXPECT_EQ(runCapture({"--size", "640x480"}), 2);
     EXPECT_EQ(runCapture({"--frobnicate"}), 2);
+}
+
+TEST(CaptureToolTest, VideoHasPictureAndMusic) {
+    std::string dir = ::testing::TempDir() + "core_video_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string video = dir + "/finale.mp4";
+    ASSERT_EQ(runCapture({"--size", "320x240", "--scenes", "12", "--replay", "scene", "--from",
+                          "228", "--to", "228.5", "--fps", "31", "--video", video}),
+              0);
+    std::ifstream in(video, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(4, 4), "ftyp");
+    EXPECT_NE(bytes.find("avc1"), std::string::npos); // H.264 picture
+    EXPECT_NE(bytes.find("mp4a"), std::string::npos); // AAC music
+    std::remove(video.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
