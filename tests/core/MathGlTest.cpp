@@ -102,4 +102,29 @@ TEST_F(MathGlTest, Overlay2DQuadCoversTheViewportTopDown) {
     glDeleteTextures(1, &texture);
 }
 
+TEST_F(MathGlTest, EmitSpanDrawsAColouredLineAcrossTheScreen) {
+    glDisable(GL_TEXTURE_2D);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float w = static_cast<float>(gl().width());
+    const float h = static_cast<float>(gl().height());
+    begin2D(0.0f, 0.0f, w, h);
+    glBegin(GL_LINES);
+    emitSpan(w, 10.5f, 255, 128, 0);
+    glEnd();
+    end2D();
+    const RgbImage image = readPixelsRgb();
+    const int row = image.height - 1 - 10; // 10 rows below the top
+    for (int x : {1, image.width / 2, image.width - 2}) {
+        const auto pixel = image.at(x, row);
+        EXPECT_EQ(pixel[0], 255) << x;
+        EXPECT_NEAR(pixel[1], 128, 1) << x;
+        EXPECT_EQ(pixel[2], 0) << x;
+    }
+    EXPECT_EQ(image.at(image.width / 2, row - 3)[0], 0);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 1.0f);
+}
+
 } // namespace
