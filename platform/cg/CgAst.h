@@ -81,6 +81,17 @@ struct CgFunction {
     int column = 0;
 };
 
+// Wraps the expression in slot in a Convert node of the target type.
+inline void wrapInConversion(std::unique_ptr<CgExpr>& slot, const CgType& target) {
+    auto c = std::make_unique<CgExpr>();
+    c->kind = CgExprKind::Convert;
+    c->line = slot->line;
+    c->column = slot->column;
+    c->type = target;
+    c->args.push_back(std::move(slot));
+    slot = std::move(c);
+}
+
 struct CgProgramAst {
     std::vector<CgFunction> functions;
 };

@@ -2,6 +2,8 @@
 // counterparts.
 #pragma once
 
+#include "platform/cg/CgAst.h"
+
 #include <string>
 
 enum class CgIntrinsicShape {
@@ -29,3 +31,8 @@ struct CgIntrinsic {
 
 // The intrinsic of that name, or null.
 const CgIntrinsic* findCgIntrinsic(const std::string& name);
+
+// Types a call of the intrinsic whose arguments are already typed: converts int arguments to
+// float and widens scalars where the function takes vectors, and sets the call's type.
+// Throws CgCompileError when the arguments do not fit.
+void checkCgIntrinsicCall(CgExpr& call, const CgIntrinsic& intrinsic);

@@ -329,6 +329,39 @@ GLenum bindingQuery(const CgParameterRecord& p) {
                                                   : GL_TEXTURE_BINDING_2D;
 }
 
+void setProfileEnabled(CGprofile profile, bool enabled) {
+    CgStage stage = CgStage::Vertex;
+    if (!profileStage(profile, stage)) {
+        raise(CG_INVALID_PROFILE_ERROR);
+        return;
+    }
+    state().enabled[stageIndex(stage)] = enabled;
+    selectProgram();
+}
+
+// Enable: binds the parameter's texture on its unit, keeping the unit's binding before.
+// Disable: puts that binding back. The active texture unit is restored either way.
+void bindOnUnit(CGparameter parameter, bool enable) {
+    CgParameterRecord* p = parameterOfType(parameter, CgTypeKind::Sampler2D, 0);
+    if (p == nullptr) {
+        return;
+    }
+    if (!hasGlContext()) {
+        raise(CG_NO_GL_CONTEXT_ERROR);
+        return;
+    }
+    GLint active = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + p->unit));
+    if (enable) {
+        glGetIntegerv(bindingQuery(*p), &p->previousBinding);
+        glBindTexture(samplerTarget(*p), p->texture);
+    } else {
+        glBindTexture(samplerTarget(*p), static_cast<GLuint>(p->previousBinding));
+    }
+    glActiveTexture(static_cast<GLenum>(active));
+}
+
 } // namespace
 
 extern "C" {
@@ -560,23 +593,11 @@ void cgGLBindProgram(CGprogram program) {
 }
 
 void cgGLEnableProfile(CGprofile profile) {
-    CgStage stage = CgStage::Vertex;
-    if (!profileStage(profile, stage)) {
-        raise(CG_INVALID_PROFILE_ERROR);
-        return;
-    }
-    state().enabled[stageIndex(stage)] = true;
-    selectProgram();
+    setProfileEnabled(profile, true);
 }
 
 void cgGLDisableProfile(CGprofile profile) {
-    CgStage stage = CgStage::Vertex;
-    if (!profileStage(profile, stage)) {
-        raise(CG_INVALID_PROFILE_ERROR);
-        return;
-    }
-    state().enabled[stageIndex(stage)] = false;
-    selectProgram();
+    setProfileEnabled(profile, false);
 }
 
 void cgGLSetParameter3fv(CGparameter parameter, const float* values) {
@@ -659,36 +680,11 @@ void cgGLSetTextureParameter(CGparameter parameter, unsigned int texture) {
 }
 
 void cgGLEnableTextureParameter(CGparameter parameter) {
-    CgParameterRecord* p = parameterOfType(parameter, CgTypeKind::Sampler2D, 0);
-    if (p == nullptr) {
-        return;
-    }
-    if (!hasGlContext()) {
-        raise(CG_NO_GL_CONTEXT_ERROR);
-        return;
-    }
-    GLint active = GL_TEXTURE0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + p->unit));
-    glGetIntegerv(bindingQuery(*p), &p->previousBinding);
-    glBindTexture(samplerTarget(*p), p->texture);
-    glActiveTexture(static_cast<GLenum>(active));
+    bindOnUnit(parameter, true);
 }
 
 void cgGLDisableTextureParameter(CGparameter parameter) {
-    CgParameterRecord* p = parameterOfType(parameter, CgTypeKind::Sampler2D, 0);
-    if (p == nullptr) {
-        return;
-    }
-    if (!hasGlContext()) {
-        raise(CG_NO_GL_CONTEXT_ERROR);
-        return;
-    }
-    GLint active = GL_TEXTURE0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + p->unit));
-    glBindTexture(samplerTarget(*p), static_cast<GLuint>(p->previousBinding));
-    glActiveTexture(static_cast<GLenum>(active));
+    bindOnUnit(parameter, false);
 }
 
 } // extern "C"
