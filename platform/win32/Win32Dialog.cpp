@@ -3,6 +3,7 @@
 // controls.
 #include "platform/win32/Win32Dialog.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -108,6 +109,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
         return result;
     }
     if (!Win32HasDisplay() || !Win32DialogGtk::available()) {
+        std::fprintf(stderr, "%s: no display to show the dialog on\n",
+                     dialogTemplate.caption == nullptr ? "Dialog" : dialogTemplate.caption);
         return -1;
     }
     Win32DialogModel model(dialogTemplate, procedure, parameter);

@@ -56,8 +56,16 @@ GtkWidget* MakeWidget(const Win32DialogModel::Control& control) {
         gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
         return label;
     }
-    case Win32ControlKind::DropDownList:
-        return gtk_combo_box_text_new();
+    case Win32ControlKind::DropDownList: {
+        // Long entries are cut with an ellipsis: the list keeps the template's width.
+        GtkWidget* list = gtk_combo_box_text_new();
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(list));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        }
+        g_list_free(cells);
+        return list;
+    }
     case Win32ControlKind::CheckBox:
         return gtk_check_button_new_with_label(text);
     case Win32ControlKind::RadioButton:
