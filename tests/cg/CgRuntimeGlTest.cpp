@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -194,6 +195,125 @@ TEST_F(CgGl, RowVectorMulNeedsTheTransposedMatrix) {
     drawQuad();
     EXPECT_LT(countDifferent(expected, readPixelsRgb()), 40);
     EXPECT_EQ(cgGetError(), CG_NO_ERROR);
+}
+
+TEST_F(CgGl, MulOfStateMatricesNumerically) {
+    // The vertex program writes mul(M, (v, 1)) (or mul((v, 1), M)) as a colour, scaled into
+    // 0..1; the read-back is compared with GL's own matrix times the column vector.
+    const char* program =
+        "void main(float4 p : POSITION, out float4 o : POSITION, out float4 c : COLOR0,\n"
+        "          uniform float4x4 M, uniform float3 v) {\n"
+        "    o = p;\n"
+        "    c = ROW * 0.1 + 0.5;\n"
+        "}\n";
+    const char* passColour = "float4 main(float4 c : COLOR0) : COLOR { return c; }";
+    struct Case {
+        const char* product;
+        CGGLenum matrix;
+        CGGLenum transform;
+    };
+    const Case cases[] = {
+        {"mul(M, float4(v, 1))", CG_GL_MODELVIEW_MATRIX, CG_GL_MATRIX_IDENTITY},
+        {"mul(M, float4(v, 1))", CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY},
+        {"mul(float4(v, 1), M)", CG_GL_MODELVIEW_MATRIX, CG_GL_MATRIX_TRANSPOSE},
+        {"mul(M, float4(v, 1))", CG_GL_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY},
+    };
+    const float v[3] = {0.7f, -1.1f, 0.4f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1.2, 0.8, -0.7, 1.1, 1.5, 9.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.4f, -0.3f, -2.0f);
+        glRotatef(40.0f, 1.0f, 2.0f, 3.0f);
+        glScalef(1.2f, 0.8f, 1.5f);
+        float modelview[16];
+        float projection[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        const float* m = c.matrix == CG_GL_MODELVIEW_MATRIX ? modelview : projection;
+        float mvp[16];
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) {
+                    sum += projection[4 * k + row] * modelview[4 * col + k];
+                }
+                mvp[4 * col + row] = static_cast<float>(sum);
+            }
+        }
+        if (c.matrix == CG_GL_MODELVIEW_PROJECTION_MATRIX) {
+            m = mvp;
+        }
+        std::string text = program;
+        text.replace(text.find("ROW"), 3, c.product);
+        CGprogram vertex = loadText(text.c_str(), vertexProfile_);
+        CGprogram fragment = loadText(passColour, fragmentProfile_);
+        ASSERT_NE(vertex, nullptr);
+        ASSERT_NE(fragment, nullptr);
+        cgGLSetStateMatrixParameter(cgGetNamedParameter(vertex, "M"), c.matrix, c.transform);
+        cgGLSetParameter3fv(cgGetNamedParameter(vertex, "v"), v);
+        glLoadIdentity();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        cgGLEnableProfile(vertexProfile_);
+        cgGLEnableProfile(fragmentProfile_);
+        ASSERT_EQ(cgGetError(), CG_NO_ERROR) << cgGetLastListing(context_);
+        drawQuad();
+        cgGLDisableProfile(fragmentProfile_);
+        cgGLDisableProfile(vertexProfile_);
+        auto pixel = readPixelsRgb().at(128, 128);
+        for (int row = 0; row < 3; ++row) {
+            double expected = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row];
+            double got = (pixel[row] / 255.0 - 0.5) / 0.1;
+            ASSERT_GT(expected, -4.9);
+            ASSERT_LT(expected, 4.9);
+            EXPECT_NEAR(got, expected, 0.06) << "row " << row;
+        }
+    }
+}
+
+TEST_F(CgGl, DriverAcceptsEveryTranslatedConstruct) {
+    const char* fragment =
+        "float2 halve(float2 a) { return a * 0.5; }\n"
+        "void split(in float4 c, out float3 rgb, inout float a) { rgb = c.rgb; a += c.a; }\n"
+        "float4 main(float4 c0 : COLOR0, float4 c1 : COLOR1, float2 t : TEXCOORD0,\n"
+        "            float3 d : TEXCOORD7, uniform sampler2D s, uniform samplerCUBE e,\n"
+        "            uniform float4x4 M, uniform float3 k, uniform float f, uniform int n,\n"
+        "            uniform bool b) : COLOR {\n"
+        "    float3 rgb; float a = 0;\n"
+        "    split(c0, rgb, a);\n"
+        "    float4 x = float4(abs(rgb) + acos(saturate(k)) + asin(saturate(k)), a);\n"
+        "    x.xyz += atan(k) + ceil(k) + cos(k) + degrees(k) + exp(k) + exp2(k) + floor(k);\n"
+        "    x.xyz -= frac(k) + log(abs(k) + 1) + log2(abs(k) + 1) + normalize(k) + radians(k);\n"
+        "    x.xyz *= rsqrt(abs(k) + 1) + sign(k) + sin(k) + sqrt(abs(k)) + tan(k);\n"
+        "    x.xy /= atan2(t, t + 1) + max(t, 0.5) + min(t, 2) + pow(abs(t), 2) + step(0.5, t);\n"
+        "    x.w = clamp(f, 0, 1) + lerp(f, 2 * f, 0.25) + smoothstep(0, 1, f) + dot(k, k);\n"
+        "    x.w += length(k) + distance(k, d) + cross(k, d).z + reflect(k, d).x;\n"
+        "    x.w += refract(normalize(k), normalize(d), 0.9).y + M[1].w + M[2][3] + n;\n"
+        "    float4x4 N = M * M + M / 2 - M;\n"
+        "    float3x3 R = float3x3(k, d, float3(1, 0, 0));\n"
+        "    x += mul(N, x) + mul(x, M) + mul(mul(M, N), c1) + float4(mul(R, k), 1);\n"
+        "    x += tex2D(s, halve(t)) + tex2Dproj(s, float3(t, 1)) + texCUBE(e, d);\n"
+        "    if (b && !(f > 1) || n == 2) { x.bgr = x.rrr; } else if (f <= 0) discard;\n"
+        "    return (f != 0 ? x : -x) * f.xxxx + float4(1.0h, 2.5e-1f, 0x10, .5);\n"
+        "}\n";
+    const char* vertex =
+        "float4 main(float4 p : POSITION, float3 n : NORMAL, float4 c : COLOR0,\n"
+        "            float4 s : COLOR1, float2 t0 : TEXCOORD0, float t7 : TEXCOORD7,\n"
+        "            out float4 oc : COLOR0, out float4 os : COLOR1, out float ot : TEXCOORD2,\n"
+        "            out float2 o7 : TEXCOORD7, uniform float4x4 M) : POSITION {\n"
+        "    oc = c; os = s; ot = t7 + n.x; o7 = t0;\n"
+        "    return mul(M, p);\n"
+        "}\n";
+    EXPECT_NE(loadText(fragment, fragmentProfile_), nullptr);
+    EXPECT_NE(loadText(vertex, vertexProfile_), nullptr);
+    cgGLEnableProfile(vertexProfile_);
+    cgGLEnableProfile(fragmentProfile_);
+    EXPECT_EQ(cgGetError(), CG_NO_ERROR) << cgGetLastListing(context_);
 }
 
 TEST_F(CgGl, ModelviewAndInverseTransforms) {
