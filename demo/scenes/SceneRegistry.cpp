@@ -3,6 +3,8 @@
 // Registering a scene is ONE line in kScenes below, for instance
 //     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 // with nullptr for a step the scene does not have. Headers are included when they exist.
+// The timeline decides which steps run: scenes 1 and 9 never get a first-frame step, and no
+// load step of scene 10 is ever run (it uses objects that scenes 7 and 8 load).
 #include "demo/scenes/SceneRegistry.h"
 
 #if __has_include("demo/scenes/Scene1.h")
