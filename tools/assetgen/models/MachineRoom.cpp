@@ -220,15 +220,15 @@ namespace MachineRoom {
 
 StudioScene scene() {
     StudioScene s;
-    const char* maps[11] = {"metal",  "podloga", "paski", "zpk",  "sciana", "tasma",
-                            "szyba",  "szafka",  "zpk2",  "rury", "kulka"};
+    const char* maps[11] = {"metal", "podloga", "paski", "zpk",  "sciana", "tasma",
+                            "szyba", "szafka",  "zpk2",  "rury", "kulka"};
     const uint8_t tints[11][3] = {{180, 185, 190}, {120, 110, 100}, {220, 190, 40},
                                   {200, 200, 210}, {140, 140, 130}, {60, 60, 60},
                                   {150, 200, 220}, {90, 110, 130},  {200, 200, 210},
                                   {170, 120, 80},  {230, 230, 230}};
     for (int i = 0; i < 11; ++i) {
-        s.materials.push_back({maps[i], std::string(maps[i]) + ".jpg",
-                               {tints[i][0], tints[i][1], tints[i][2]}});
+        s.materials.push_back(
+            {maps[i], std::string(maps[i]) + ".jpg", {tints[i][0], tints[i][1], tints[i][2]}});
     }
     auto& o = s.objects;
     o.push_back(still("m00_floor", "podloga", boxPart({-160, -160, -4}, {160, 160, 0})));
@@ -238,8 +238,8 @@ StudioScene scene() {
     o.push_back(still("m04_wall_w", "sciana", boxPart({-156, -150, 0}, {-150, 150, 160})));
     o.push_back(still("m05_ceiling", "sciana", boxPart({-160, -160, 160}, {160, 160, 164})));
     o.push_back(still("m06_belt", "tasma",
-                      boxPart({kBeltStart - 5, kBeltY - 15, 30}, {kBeltStart + kBeltLength + 5,
-                                                                  kBeltY + 15, kBeltTop})));
+                      boxPart({kBeltStart - 5, kBeltY - 15, 30},
+                              {kBeltStart + kBeltLength + 5, kBeltY + 15, kBeltTop})));
     o.push_back(still("m07_rail_a", "paski",
                       boxPart({kBeltStart - 5, kBeltY - 19, 28}, {140, kBeltY - 15, 42})));
     o.push_back(still("m08_rail_b", "paski",
@@ -303,7 +303,8 @@ StudioScene scene() {
         const float a = -0.5f * kPi + 0.55f * kPi * static_cast<float>(i) / 5.0f;
         const float r = 72.0f - 5.0f * static_cast<float>(i % 2);
         s.cameraKeys.push_back(
-            {frames[i], {r * std::cos(a), r * std::sin(a), 58.0f + 4.0f * static_cast<float>(i % 3)}});
+            {frames[i],
+             {r * std::cos(a), r * std::sin(a), 58.0f + 4.0f * static_cast<float>(i % 3)}});
         s.targetKeys.push_back({frames[i], {8.0f * std::cos(a * 2.0f), 10.0f, 48.0f}});
     }
     return s;

@@ -28,6 +28,11 @@ LwoLayerData pointLayer(const std::string& name, const std::vector<P3>& programP
     LwoLayerData layer;
     layer.name = name;
     layer.points = toFile(programPoints);
+    // A strip of triangles along the curve, each point joined to the next two: the show reads
+    // only the points of these layers, but tools that load faces alone can open the file.
+    for (uint32_t i = 0; i + 2 < layer.points.size(); ++i) {
+        layer.triangles.push_back({i, i + 1, i + 2});
+    }
     return layer;
 }
 

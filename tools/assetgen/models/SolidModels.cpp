@@ -90,9 +90,7 @@ void addFin(SolidMesh& mesh, float angle) {
     std::vector<P3> p;
     for (float face : {-1.0f, 1.0f}) {
         for (const auto& [r, z] : outline) {
-            // The lower edge stays exactly on the root line; the blade thins towards it.
-            const float thickness = z > 0.0f ? kFinHalfThickness : 0.0f;
-            p.push_back(out * r + side * (face * thickness) + P3{0.0f, 0.0f, z});
+            p.push_back(out * r + side * (face * kFinHalfThickness) + P3{0.0f, 0.0f, z});
         }
     }
     std::vector<Triangle> t;

@@ -1,0 +1,433 @@
+// The five LightWave objects: well formed for the show's reader and for an outside tool
+// (assimp), and shaped for the scenes that use them.
+#include "tests/assetgen_models/LwoFile.h"
+#include "tests/assetgen_models/ModelChecks.h"
+#include "tools/assetgen/models/HallModel.h"
+#include "tools/assetgen/models/ShowObjects.h"
+#include "tools/assetgen/models/ShowPaths.h"
+#include "tools/assetgen/models/SolidModels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct ObjectCase {
+    const char* name;
+    LwoModel (*build)();
+};
+
+const ObjectCase kObjects[] = {
+    {"hall", ShowObjects::hall},
+    {"camera_paths", ShowObjects::cameraPaths},
+    {"paths", ShowObjects::paths},
+    {"creature", ShowObjects::creatureBody},
+    {"scene9_model", ShowObjects::scene9Model},
+};
+
+class LwoObjectFile : public testing::TestWithParam<ObjectCase> {};
+
+TEST_P(LwoObjectFile, ReadsAsWrittenWithNothingTheShowSkips) {
+    const LwoModel model = GetParam().build();
+    const LwoFile file = readLwoFile(writeLwo(model));
+    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+    ASSERT_EQ(file.layers.size(), model.layers.size());
+    for (size_t i = 0; i < model.layers.size(); ++i) {
+        EXPECT_EQ(file.layers[i].number, i);
+        EXPECT_EQ(file.layers[i].name, model.layers[i].name);
+        EXPECT_EQ(file.layers[i].points.size(), model.layers[i].points.size());
+        EXPECT_EQ(file.triangles(i).size(), model.layers[i].triangles.size());
+        EXPECT_EQ(file.layers[i].polygons.size(), model.layers[i].triangles.size());
+        EXPECT_LT(file.layers[i].points.size(), 0xFF00u) << "two-byte indices";
+    }
+    EXPECT_EQ(file.tags, model.tags);
+}
+
+TEST_P(LwoObjectFile, AssimpCountsWhatWasWritten) {
+    const LwoModel model = GetParam().build();
+    const std::string path =
+        writeScratchFile(std::string(GetParam().name) + ".lwo", writeLwo(model));
+    const auto info = assimpInfo(path);
+    ASSERT_TRUE(info.count("Faces")) << "assimp could not open " << path;
+    size_t triangles = 0;
+    P3 lo = model.layers[0].points[0];
+    P3 hi = lo;
+    for (const LwoLayerData& layer : model.layers) {
+        triangles += layer.triangles.size();
+        for (const P3& p : layer.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    }
+    EXPECT_EQ(std::stoul(info.at("Meshes")), model.layers.size());
+    EXPECT_EQ(std::stoul(info.at("Faces")), triangles);
+    EXPECT_EQ(std::stoul(info.at("Materials")), 1u);
+    P3 seenLo{};
+    P3 seenHi{};
+    ASSERT_EQ(std::sscanf(info.at("Minimum point").c_str(), " (%f %f %f)", &seenLo.x, &seenLo.y,
+                          &seenLo.z),
+              3);
+    ASSERT_EQ(std::sscanf(info.at("Maximum point").c_str(), " (%f %f %f)", &seenHi.x, &seenHi.y,
+                          &seenHi.z),
+              3);
+    // assimp turns LightWave's left-handed axes into right-handed ones by negating the third
+    // file coordinate.
+    EXPECT_LT(length(P3{seenLo.x, seenLo.y, -seenHi.z} - lo), 1e-3f);
+    EXPECT_LT(length(P3{seenHi.x, seenHi.y, -seenLo.z} - hi), 1e-3f);
+}
+
+TEST_P(LwoObjectFile, IsTheSameOnEveryRun) {
+    EXPECT_EQ(writeLwo(GetParam().build()), writeLwo(GetParam().build()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowObjects, LwoObjectFile, testing::ValuesIn(kObjects),
+                         [](const testing::TestParamInfo<ObjectCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+LwoFile readObject(LwoModel (*build)()) {
+    return readLwoFile(writeLwo(build()));
+}
+
+// --- Entry 2: the hall -------------------------------------------------------------------
+
+TEST(HallObject, IsOneTexturedLayerWithOneSurfaceAndAClip) {
+    const LwoFile file = readObject(ShowObjects::hall);
+    ASSERT_EQ(file.layers.size(), 1u);
+    const LwoFileLayer& layer = file.layers[0];
+    EXPECT_EQ(layer.polygonType, "FACE");
+    EXPECT_EQ(layer.surfaces.size(), 1u);
+    ASSERT_EQ(layer.clipFiles.size(), 1u);
+    EXPECT_FALSE(layer.clipFiles[0].empty());
+    ASSERT_FALSE(layer.vertexMapTypes.empty());
+    EXPECT_EQ(layer.vertexMapTypes[0], "TXUV");
+    EXPECT_EQ(layer.firstMapDimension, 2);
+    ASSERT_EQ(layer.firstMap.size(), layer.points.size());
+    for (size_t i = 0; i < layer.firstMap.size(); ++i) {
+        ASSERT_EQ(layer.firstMap[i].first, i) << "entry i names point i";
+    }
+    const size_t triangles = file.triangles(0).size();
+    EXPECT_EQ(triangles, layer.polygons.size()) << "triangles only";
+    EXPECT_GE(triangles, 5000u);
+    EXPECT_LE(triangles, 20000u);
+}
+
+TEST(HallObject, IsClosedWithNormalsIntoTheRoomAroundTheOrigin) {
+    const LwoFile file = readObject(ShowObjects::hall);
+    const std::vector<P3>& p = file.layers[0].points;
+    const std::vector<Triangle> t = file.triangles(0);
+    EXPECT_EQ(unpairedEdges(p, t), 0u);
+    // Reader normals into the room make the enclosed volume negative; its size is the air of
+    // the hall: 24 x 24 x 10, less four 2 x 2 pillars, plus the 10 x 10 x 2 well and the
+    // corridors (two 10 x 4 x 4, one 11 x 4 x 4).
+    EXPECT_NEAR(readerVolume(p, t), -(5760.0 - 160.0 + 200.0 + 320.0 + 176.0), 0.5);
+    EXPECT_EQ(crossingsAlongX(p, t, {0.0f, 0.0f, 0.0f}) % 2, 1) << "the origin is inside";
+    const HallModel hall;
+    for (const Triangle& tri : t) {
+        const P3 centre = (p[tri.a] + p[tri.b] + p[tri.c]) * (1.0f / 3.0f);
+        const P3 n = normalized(readerNormal(p[tri.a], p[tri.b], p[tri.c]));
+        ASSERT_TRUE(hall.contains(centre + n * 0.05f));
+        ASSERT_FALSE(hall.contains(centre - n * 0.05f));
+    }
+}
+
+TEST(HallObject, FitsTheLightAndTheView) {
+    const LwoFile file = readObject(ShowObjects::hall);
+    float farthest = 0.0f;
+    for (const P3& q : file.layers[0].points) {
+        farthest = std::max(farthest, length(q));
+    }
+    EXPECT_LT(farthest, 40.0f);
+    EXPECT_GT(farthest, 15.0f);
+}
+
+// --- Entry 4: the paths, and where the tentacles leave the hall ----------------------------
+
+constexpr bool kTentacleReversed[8] = {false, true, true, false, true, false, true, false};
+
+std::vector<P3> programPath(const LwoFileLayer& layer, bool reversed) {
+    std::vector<P3> p = layer.points;
+    if (reversed) {
+        std::reverse(p.begin(), p.end());
+    }
+    return p;
+}
+
+struct Hit {
+    bool found = false;
+    P3 point;
+    P3 normal;
+};
+
+// Where the first segment of a path pierces the mesh: the first triangle in index order whose
+// plane the segment meets within it and whose angles around the point add up to a full turn.
+Hit firstPierce(const std::vector<P3>& v, const std::vector<Triangle>& tris, P3 a, P3 b) {
+    for (const Triangle& t : tris) {
+        const P3 c0 = v[t.a];
+        const P3 c1 = v[t.b];
+        const P3 c2 = v[t.c];
+        const P3 n = normalized(cross(c2 - c0, c1 - c0));
+        const float d = -dot(n, c1);
+        const float f = -(dot(n, b) + d) / dot(n, a - b);
+        if (!(f >= 0.0f && f <= 1.0f)) {
+            continue;
+        }
+        const P3 x = a * f + b * (1.0f - f);
+        const P3 l0 = normalized(x - c0);
+        const P3 l1 = normalized(x - c1);
+        const P3 l2 = normalized(x - c2);
+        auto angle = [](P3 p, P3 q) {
+            return std::acos(std::max(-1.0, std::min(1.0, static_cast<double>(dot(p, q)))));
+        };
+        if (angle(l0, l1) + angle(l1, l2) + angle(l0, l2) > 6.28) {
+            return {true, x, n};
+        }
+    }
+    return {};
+}
+
+TEST(PathsObject, HasTheTubeAndEightTentacleLayers) {
+    const LwoFile file = readObject(ShowObjects::paths);
+    ASSERT_EQ(file.layers.size(), 9u);
+    for (const LwoFileLayer& layer : file.layers) {
+        EXPECT_GE(layer.points.size(), 2u);
+    }
+}
+
+TEST(PathsObject, TubeWindsEvenlyThroughTheHallNearTheLight) {
+    const LwoFile file = readObject(ShowObjects::paths);
+    const std::vector<P3> tube = programPath(file.layers[0], true);
+    const P3 first = normalized(tube[1] - tube[0]);
+    EXPECT_LT(std::fabs(first.y), 0.9f) << "first segment after the reversal";
+    float total = 0.0f;
+    for (size_t i = 1; i < tube.size(); ++i) {
+        total += length(tube[i] - tube[i - 1]);
+    }
+    EXPECT_GT(total, 100.0f);
+    EXPECT_LT(total, 150.0f);
+    const float mean = total / static_cast<float>(tube.size() - 1);
+    const HallModel hall;
+    for (size_t i = 0; i < tube.size(); ++i) {
+        EXPECT_LT(length(tube[i]), 10.5f);
+        EXPECT_TRUE(hall.containsWithMargin(tube[i], 0.6f)) << "tube point " << i;
+        if (i > 0) {
+            EXPECT_NEAR(length(tube[i] - tube[i - 1]), mean, 0.05f * mean);
+        }
+    }
+}
+
+TEST(PathsObject, EveryTentacleLeavesAFlatPartOfAWall) {
+    const LwoFile paths = readObject(ShowObjects::paths);
+    const LwoFile hallFile = readObject(ShowObjects::hall);
+    const std::vector<P3>& v = hallFile.layers[0].points;
+    const std::vector<Triangle> tris = hallFile.triangles(0);
+    const HallModel hall;
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE("tentacle " + std::to_string(k));
+        const std::vector<P3> path =
+            programPath(paths.layers[static_cast<size_t>(k) + 1], kTentacleReversed[k]);
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_FALSE(hall.contains(path[0])) << "point 0 behind the wall";
+        EXPECT_TRUE(hall.contains(path[1])) << "point 1 in the hall";
+        EXPECT_LE(std::fabs(normalized(path[1] - path[0]).y), 0.994f);
+        const Hit hit = firstPierce(v, tris, path[0], path[1]);
+        ASSERT_TRUE(hit.found);
+        EXPECT_LT(std::fabs(hit.normal.y), 0.1f) << "a wall, not floor or ceiling";
+        EXPECT_GT(dot(hit.normal, path[1] - path[0]), 0.0f) << "normal into the room";
+        // Flat wall for the decal (radius 1.4) and the tube (radius 0.3): every triangle that
+        // comes within 1.7 of the hit lies in the hit's plane.
+        for (const Triangle& t : tris) {
+            const P3 c[3] = {v[t.a], v[t.b], v[t.c]};
+            bool near = false;
+            for (const P3& q : c) {
+                near = near || length(q - hit.point) < 1.7f;
+            }
+            if (near) {
+                for (const P3& q : c) {
+                    ASSERT_LT(std::fabs(dot(q - hit.point, hit.normal)), 1e-4f);
+                }
+            }
+        }
+        float along = 0.0f;
+        for (size_t i = 1; i < path.size(); ++i) {
+            // Point 1 sits just in front of the wall; from point 2 on the whole tube fits.
+            EXPECT_TRUE(hall.containsWithMargin(path[i], i == 1 ? 0.0f : 0.35f)) << "point " << i;
+            along += length(path[i] - path[i - 1]);
+        }
+        EXPECT_GE(along, 4.0f);
+        EXPECT_LE(along, 8.0f);
+    }
+}
+
+// --- Entry 3: camera, target and ball curves ---------------------------------------------
+
+struct Curves {
+    std::vector<int> start;
+    std::vector<int> end;
+    std::vector<std::vector<P3>> camera;
+    std::vector<std::vector<P3>> target;
+    std::vector<P3> ball;
+};
+
+Curves readCurves(const LwoFile& file) {
+    Curves c;
+    for (const LwoFileLayer& layer : file.layers) {
+        if (layer.name.find("camera") != std::string::npos) {
+            const std::string range = layer.name.substr(0, layer.name.find(' '));
+            const size_t dash = range.find('-');
+            c.start.push_back(std::atoi(range.c_str()));
+            c.end.push_back(std::atoi(range.c_str() + dash + 1));
+            c.camera.push_back(layer.points);
+        }
+        if (layer.name.find("target") != std::string::npos) {
+            c.target.push_back(layer.points);
+        }
+    }
+    c.ball = file.layers.size() > 13 ? file.layers[13].points : std::vector<P3>{};
+    return c;
+}
+
+TEST(CameraPathsObject, NamesPairCamerasWithTargetsAndLeaveLayer13ForTheBall) {
+    const LwoFile file = readObject(ShowObjects::cameraPaths);
+    ASSERT_EQ(file.layers.size(), 15u);
+    int cameras = 0;
+    int targets = 0;
+    for (const LwoFileLayer& layer : file.layers) {
+        const bool camera = layer.name.find("camera") != std::string::npos;
+        const bool target = layer.name.find("target") != std::string::npos;
+        EXPECT_FALSE(camera && target) << layer.name;
+        cameras += camera;
+        targets += target;
+        EXPECT_GE(layer.points.size(), 2u);
+    }
+    EXPECT_EQ(cameras, 7);
+    EXPECT_EQ(targets, 7);
+    EXPECT_EQ(file.layers[13].name.find("camera"), std::string::npos);
+    EXPECT_EQ(file.layers[13].name.find("target"), std::string::npos);
+    const Curves c = readCurves(file);
+    ASSERT_EQ(c.start.size(), 7u);
+    EXPECT_EQ(c.start[0], 0);
+    for (size_t i = 0; i < c.start.size(); ++i) {
+        EXPECT_GT(c.end[i], c.start[i]);
+        if (i > 0) {
+            EXPECT_EQ(c.start[i], c.end[i - 1]) << "ranges follow on";
+        }
+    }
+    EXPECT_GE(c.end.back(), 909) << "scene 7 lasts until frame 908";
+}
+
+TEST(CameraPathsObject, CameraStaysInTheHallAndNeverSitsOnItsTarget) {
+    const Curves c = readCurves(readObject(ShowObjects::cameraPaths));
+    ASSERT_EQ(c.camera.size(), c.target.size());
+    const HallModel hall;
+    P3 lastEye = catmullRom(c.camera[0], 0.0f);
+    for (int frame = 0; frame <= c.end.back(); ++frame) {
+        size_t s = 0;
+        while (c.end[s] < frame) {
+            ++s;
+        }
+        const float t =
+            static_cast<float>(frame - c.start[s]) / static_cast<float>(c.end[s] - c.start[s]);
+        const P3 eye = catmullRom(c.camera[s], t);
+        const P3 target = catmullRom(c.target[s], t);
+        ASSERT_GT(length(target - eye), 1.0f) << "frame " << frame;
+        ASSERT_TRUE(hall.containsWithMargin(eye, 0.2f)) << "frame " << frame;
+        ASSERT_LT(std::fabs(normalized(target - eye).y), 0.9f) << "frame " << frame;
+        ASSERT_LT(length(eye - lastEye), 0.5f) << "no jump at frame " << frame;
+        lastEye = eye;
+    }
+}
+
+TEST(CameraPathsObject, BallRunsAlongsideTheTube) {
+    const Curves c = readCurves(readObject(ShowObjects::cameraPaths));
+    const std::vector<P3> tube = programPath(readObject(ShowObjects::paths).layers[0], true);
+    const HallModel hall;
+    int nearTube = 0;
+    const int frames = c.end.back();
+    for (int frame = 0; frame <= frames; ++frame) {
+        const P3 ball = catmullRom(c.ball, static_cast<float>(frame) / frames);
+        EXPECT_TRUE(hall.containsWithMargin(ball, 0.3f));
+        float closest = 1e9f;
+        for (int i = 0; i <= 2000; ++i) {
+            closest = std::min(closest, length(catmullRom(tube, i / 2000.0f) - ball));
+        }
+        nearTube += closest > 0.5f && closest < 3.0f;
+    }
+    EXPECT_GT(nearTube, frames * 9 / 10);
+}
+
+// --- Entry 5: the creature ---------------------------------------------------------------
+
+// The creature's points as the show turns them: (x, y, z) -> (x, -z, y).
+std::vector<P3> creatureSpace(const LwoFileLayer& layer) {
+    std::vector<P3> q;
+    for (const P3& p : layer.points) {
+        q.push_back({p.x, -p.z, p.y});
+    }
+    return q;
+}
+
+TEST(CreatureObject, IsOneClosedLayerWithOutwardNormals) {
+    const LwoFile file = readObject(ShowObjects::creatureBody);
+    ASSERT_EQ(file.layers.size(), 1u);
+    const std::vector<Triangle> t = file.triangles(0);
+    EXPECT_EQ(t.size(), file.layers[0].polygons.size());
+    EXPECT_EQ(unpairedEdges(file.layers[0].points, t), 0u);
+    EXPECT_GT(readerVolume(file.layers[0].points, t), 5.0);
+    EXPECT_GT(readerVolume(creatureSpace(file.layers[0]), t), 5.0);
+}
+
+TEST(CreatureObject, HasARimAtTheRibbonRootsAndFinsAlongThem) {
+    const LwoFile file = readObject(ShowObjects::creatureBody);
+    const std::vector<P3> q = creatureSpace(file.layers[0]);
+    int rim = 0;
+    float lowest = 0.0f;
+    for (const P3& p : q) {
+        rim += std::fabs(p.z) < 1e-4f && std::fabs(std::hypot(p.x, p.y) - 2.7375f) < 0.01f;
+        lowest = std::min(lowest, p.z);
+    }
+    EXPECT_GE(rim, 8) << "rim points on the root circle";
+    EXPECT_GT(lowest, -1e-4f) << "the ribbons hang below the body";
+    for (int k = 0; k < 8; ++k) {
+        const float a = (22.5f + 45.0f * static_cast<float>(k)) * 3.14159265f / 180.0f;
+        const P3 dir{std::cos(a), std::sin(a), 0.0f};
+        // The body's farthest points in this direction are the fin's tip.
+        float reach = 0.0f;
+        for (const P3& p : q) {
+            reach = std::max(reach, dot(p, dir));
+        }
+        EXPECT_GE(reach, 5.1375f);
+        EXPECT_LE(reach, 5.3f);
+        for (const P3& p : q) {
+            if (dot(p, dir) > reach - 1e-4f) {
+                const P3 off = p - dir * dot(p, dir);
+                EXPECT_LT(length(off), 0.07f) << "tip of fin " << k << " off its root line";
+            }
+        }
+    }
+}
+
+// --- Entry 6: the scene 9 model -----------------------------------------------------------
+
+TEST(Scene9Object, IsOneLargeClosedLayerWithOutwardNormals) {
+    const LwoFile file = readObject(ShowObjects::scene9Model);
+    ASSERT_EQ(file.layers.size(), 1u);
+    const std::vector<P3>& p = file.layers[0].points;
+    const std::vector<Triangle> t = file.triangles(0);
+    EXPECT_EQ(t.size(), file.layers[0].polygons.size());
+    EXPECT_EQ(unpairedEdges(p, t), 0u);
+    EXPECT_GT(readerVolume(p, t), 10.0);
+    float reach = 0.0f;
+    for (const P3& q : p) {
+        reach = std::max(reach, length(q));
+    }
+    EXPECT_GT(2.0f * reach, 8.0f);
+    EXPECT_LT(2.0f * reach, 11.0f);
+}
+
+} // namespace
