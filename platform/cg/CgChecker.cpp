@@ -2,6 +2,7 @@
 
 #include "platform/cg/CgDiagnostic.h"
 #include "platform/cg/CgIntrinsics.h"
+#include "platform/cg/CgLexer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -387,8 +388,7 @@ private:
     void checkLiteral(CgExpr& e) {
         if (e.type.scalar == CgScalar::Int) {
             errno = 0;
-            char* end = nullptr;
-            long long v = std::strtoll(e.text.c_str(), &end, 0);
+            long long v = cgIntegerValue(e.text);
             if (errno != 0 || v > 2147483647LL) {
                 fail(e, "integer " + e.text + " is too large");
             }
@@ -454,7 +454,7 @@ private:
         }
         long long literal = -1;
         if (index.kind == CgExprKind::Literal) {
-            literal = std::strtoll(index.text.c_str(), nullptr, 0);
+            literal = cgIntegerValue(index.text);
         }
         if (base.type.isVector()) {
             if (index.kind == CgExprKind::Literal && literal >= base.type.size) {

@@ -1,6 +1,7 @@
 #include "platform/cg/CgGlslWriter.h"
 
 #include "platform/cg/CgIntrinsics.h"
+#include "platform/cg/CgLexer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@ std::string floatLiteral(const std::string& text) {
 }
 
 std::string intLiteral(const std::string& text) {
-    return std::to_string(std::strtoll(text.c_str(), nullptr, 0));
+    return std::to_string(cgIntegerValue(text));
 }
 
 std::string padTo4(const std::string& value, int components) {

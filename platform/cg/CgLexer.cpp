@@ -3,6 +3,7 @@
 #include "platform/cg/CgDiagnostic.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -182,6 +183,11 @@ private:
 };
 
 } // namespace
+
+long long cgIntegerValue(const std::string& text) {
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    return std::strtoll(text.c_str() + (hex ? 2 : 0), nullptr, hex ? 16 : 10);
+}
 
 std::vector<CgToken> CgLexer::tokenize(const std::string& source) {
     if (source.size() > kMaxSourceSize) {

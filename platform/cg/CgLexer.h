@@ -25,3 +25,7 @@ public:
     // malformed token.
     static std::vector<CgToken> tokenize(const std::string& source);
 };
+
+// The value of an integer token: hexadecimal after "0x", decimal otherwise (a leading zero
+// does not make it octal). Values beyond the 64-bit range saturate; overflow sets errno.
+long long cgIntegerValue(const std::string& text);

@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"if (f > 0.5) return a; else return -a;", "if ((u_f > 0.5))"},
         Translation{"if (a.w < 0) discard; return a;", "discard;"},
         Translation{"const float k = 1e-3; return a * (f < k ? k : f);", "0.001"},
-        Translation{"return float4(atan2(v.y, v.x), pow(f, 2.0), 0, 1);", "atan(u_v.y, u_v.x)"}));
+        Translation{"return float4(atan2(v.y, v.x), pow(f, 2.0), 0, 1);", "atan(u_v.y, u_v.x)"},
+        Translation{"return a * 010 + a[0x3];", "((u_a * 10.0) + u_a[3])"}));
 
 struct Failure {
     const char* source;
@@ -164,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  if (a.x) return a;\n"
                 "  return a;\n}",
                 2, 7, "must be bool"},
+        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a * 99999999999;\n}", 2, 14,
+                "integer 99999999999 is too large"},
+        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a[4];\n}", 2, 12,
+                "index 4 is out of range"},
         Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  float4 x = a;\n}", 1, 1,
                 "must end with a return"},
         Failure{"float4 f(float4 x) { return f(x); }\n"
