@@ -69,7 +69,7 @@ GtkWidget* MakeWidget(const Win32DialogModel::Control& control) {
     case Win32ControlKind::CheckBox:
         return gtk_check_button_new_with_label(text);
     case Win32ControlKind::RadioButton:
-        return gtk_radio_button_new_with_label(nullptr, text);
+        return nullptr; // made with its group
     }
     return nullptr;
 }
@@ -105,9 +105,26 @@ Win32DialogGtk::Win32DialogGtk(Win32DialogModel& model) : model_(model) {
 
     const auto& controls = model_.controls();
     widgets_.assign(controls.size(), nullptr);
+    radioLeaders_.assign(controls.size(), nullptr);
+    GtkWidget* leader = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Win32DialogModel::Control& control = controls[i];
         GtkWidget* widget = MakeWidget(control);
+        if ((control.source.style & WS_GROUP) != 0) {
+            leader = nullptr;
+        }
+        if (control.source.kind == Win32ControlKind::RadioButton) {
+            // Each group has an unseen first member that is active while none of the
+            // group's buttons is checked: a GTK radio group always has one active member.
+            if (leader == nullptr) {
+                leader = gtk_radio_button_new(nullptr);
+                g_object_ref_sink(leader);
+                ownedLeaders_.push_back(leader);
+            }
+            widget = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader),
+                                                                 control.text.c_str());
+            radioLeaders_[i] = leader;
+        }
         if (widget == nullptr) {
             continue;
         }
@@ -149,6 +166,10 @@ Win32DialogGtk::Win32DialogGtk(Win32DialogModel& model) : model_(model) {
 
 Win32DialogGtk::~Win32DialogGtk() {
     gtk_widget_destroy(window_);
+    for (GtkWidget* leader : ownedLeaders_) {
+        gtk_widget_destroy(leader);
+        g_object_unref(leader);
+    }
     while (gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
     }
@@ -187,8 +208,13 @@ void Win32DialogGtk::selectionChanged(std::size_t control) {
 
 void Win32DialogGtk::checkChanged(std::size_t control) {
     updating_ = true;
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widgets_[control]),
-                                 model_.controls()[control].checked ? TRUE : FALSE);
+    const bool checked = model_.controls()[control].checked;
+    GtkToggleButton* button = GTK_TOGGLE_BUTTON(widgets_[control]);
+    if (radioLeaders_[control] == nullptr || checked) {
+        gtk_toggle_button_set_active(button, checked ? TRUE : FALSE);
+    } else if (gtk_toggle_button_get_active(button)) {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radioLeaders_[control]), TRUE);
+    }
     updating_ = false;
 }
 
@@ -209,6 +235,9 @@ void Win32DialogGtk::userToggled(GtkWidget* widget) {
         return;
     }
     const auto at = static_cast<std::size_t>(index);
+    if (radioLeaders_[at] != nullptr && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))) {
+        return; // the other half of a click on another radio button of the group
+    }
     if (!model_.click(model_.controls()[at].source.id) && !model_.ended()) {
         checkChanged(at); // the model refused: the widget shows the model's state again
     }

@@ -50,7 +50,9 @@ private:
     Win32DialogModel& model_;
     _GtkWidget* window_ = nullptr;
     _GtkWidget* fixed_ = nullptr;
-    std::vector<_GtkWidget*> widgets_; // by control index; null for none
+    std::vector<_GtkWidget*> widgets_;      // by control index; null for none
+    std::vector<_GtkWidget*> radioLeaders_; // by control index: the radio group's leader
+    std::vector<_GtkWidget*> ownedLeaders_;
     Win32DialogBaseUnits base_{6, 13};
     bool updating_ = false; // the model is changing a widget, not the user
 };

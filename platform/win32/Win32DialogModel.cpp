@@ -115,14 +115,38 @@ bool Win32DialogModel::click(int id) {
         !IsButton(control->source.kind)) {
         return false;
     }
-    if (IsCheckable(control->source.kind)) {
-        control->checked =
-            control->source.kind == Win32ControlKind::CheckBox ? !control->checked : true;
+    const auto index = static_cast<std::size_t>(control - controls_.data());
+    if (control->source.kind == Win32ControlKind::CheckBox) {
+        control->checked = !control->checked;
         if (view_ != nullptr) {
-            view_->checkChanged(static_cast<std::size_t>(control - controls_.data()));
+            view_->checkChanged(index);
         }
+    } else if (control->source.kind == Win32ControlKind::RadioButton) {
+        checkRadio(index);
     }
     return command(id, BN_CLICKED, control->window);
+}
+
+void Win32DialogModel::checkRadio(std::size_t index) {
+    // The group runs from the nearest WS_GROUP control at or before the button up to the
+    // next WS_GROUP control.
+    std::size_t first = index;
+    while (first > 0 && (controls_[first].source.style & WS_GROUP) == 0) {
+        --first;
+    }
+    for (std::size_t i = first; i < controls_.size(); ++i) {
+        if (i > first && (controls_[i].source.style & WS_GROUP) != 0) {
+            break;
+        }
+        const bool checked = i == index;
+        if (controls_[i].source.kind == Win32ControlKind::RadioButton &&
+            controls_[i].checked != checked) {
+            controls_[i].checked = checked;
+            if (view_ != nullptr) {
+                view_->checkChanged(i);
+            }
+        }
+    }
 }
 
 bool Win32DialogModel::select(int id, int index) {

@@ -56,7 +56,8 @@ public:
     // User actions, as a user at the screen would make them. Each returns false (and sends
     // nothing) when the dialog has ended or the control is missing, hidden, disabled or of
     // another kind.
-    // A button: a check box toggles, a radio button gets checked; then WM_COMMAND
+    // A button: a check box toggles, a radio button gets checked and the other radio
+    // buttons of its group (up to the next WS_GROUP control) unchecked; then WM_COMMAND
     // (id, BN_CLICKED) with the control's handle.
     bool click(int id);
     // A drop-down list entry: selects it, then WM_COMMAND (id, CBN_SELCHANGE).
@@ -86,6 +87,7 @@ private:
     Control* findById(int id);
     Control* findByWindow(HWND window, std::size_t* index);
     bool command(int id, UINT notification, HWND control);
+    void checkRadio(std::size_t index);
 
     Win32DialogTemplate template_;
     DLGPROC procedure_;

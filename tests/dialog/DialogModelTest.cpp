@@ -15,6 +15,9 @@ constexpr int kList = 10;
 constexpr int kCheck = 11;
 constexpr int kHidden = 12;
 constexpr int kDisabled = 13;
+constexpr int kRadioA = 20;
+constexpr int kRadioB = 21;
+constexpr int kRadioC = 22; // starts a group of its own
 constexpr DWORD kShown = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 struct Seen {
@@ -66,6 +69,12 @@ Win32DialogTemplate ProbeTemplate() {
             {IDOK, Win32ControlKind::DefaultPushButton, "OK", 4, 60, 40, 14,
              kShown | BS_DEFPUSHBUTTON},
             {IDCANCEL, Win32ControlKind::PushButton, "Cancel", 50, 60, 40, 14, kShown},
+            {kRadioA, Win32ControlKind::RadioButton, "A", 70, 4, 20, 10,
+             kShown | WS_GROUP | BS_AUTORADIOBUTTON},
+            {kRadioB, Win32ControlKind::RadioButton, "B", 70, 14, 20, 10,
+             kShown | BS_AUTORADIOBUTTON},
+            {kRadioC, Win32ControlKind::RadioButton, "C", 70, 24, 20, 10,
+             kShown | WS_GROUP | BS_AUTORADIOBUTTON},
         },
     };
 }
@@ -219,6 +228,22 @@ TEST_F(DialogModelTest, ControlMessagesKeepListsChecksAndEnabledStates) {
             EXPECT_TRUE(dialog.click(IDOK));
         }),
         7);
+}
+
+TEST_F(DialogModelTest, RadioButtonClickUnchecksTheRestOfItsGroupOnly) {
+    EXPECT_EQ(run([](Win32DialogModel& dialog) {
+                  HWND d = dialog.dialog();
+                  CheckDlgButton(d, kRadioC, BST_CHECKED);
+                  EXPECT_TRUE(dialog.click(kRadioA));
+                  EXPECT_TRUE(dialog.click(kRadioA)) << "clicking again keeps it checked";
+                  EXPECT_EQ(IsDlgButtonChecked(d, kRadioA), BST_CHECKED);
+                  EXPECT_TRUE(dialog.click(kRadioB));
+                  EXPECT_EQ(IsDlgButtonChecked(d, kRadioA), BST_UNCHECKED);
+                  EXPECT_EQ(IsDlgButtonChecked(d, kRadioB), BST_CHECKED);
+                  EXPECT_EQ(IsDlgButtonChecked(d, kRadioC), BST_CHECKED) << "another group";
+                  dialog.pressEnter();
+              }),
+              7);
 }
 
 TEST_F(DialogModelTest, ScriptThatLeavesTheDialogOpenFailsAndStillDestroysIt) {
