@@ -69,6 +69,9 @@ TEST_F(MathGlTest, Overlay2DQuadCoversTheViewportTopDown) {
     glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    glScalef(0.5f, 2.0f, 1.0f);
+    float projectionBefore[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionBefore);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(0.25f, 0.0f, 0.0f);
@@ -86,8 +89,11 @@ TEST_F(MathGlTest, Overlay2DQuadCoversTheViewportTopDown) {
     EXPECT_EQ(mode, GL_MODELVIEW);
     float after[16];
     modelview(after);
+    float projectionAfter[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(after[i], before[i]) << i;
+        EXPECT_EQ(projectionAfter[i], projectionBefore[i]) << i;
     }
     const RgbImage image = readPixelsRgb();
     // Window row 0 is the bottom of the screen.
