@@ -93,6 +93,20 @@ int CurrentSceneNumber() {
     return kSceneCount;
 }
 
+double SceneStartTime(int number) {
+    if (number < 1 || number > kSceneCount) {
+        return 0.0;
+    }
+    return number == 1 ? 0.0 : kSceneEnds[number - 2];
+}
+
+double SceneEndTime(int number) {
+    if (number < 1 || number > kSceneCount) {
+        return 0.0;
+    }
+    return number == kSceneCount ? 1.0e9 : kSceneEnds[number - 1];
+}
+
 bool SceneHasFirstFrame(int number) {
     return number >= 1 && number <= kSceneCount && number != 1 && number != 9;
 }

@@ -48,6 +48,11 @@ bool RunTimeline();
 // GetMusicTime for every row.
 int CurrentSceneNumber();
 
+// The time table: the music time at which scene number (1 .. 12) starts, and the one at which
+// it ends (the next scene's start; 1e9 for scene 12). 0 for another number.
+double SceneStartTime(int number);
+double SceneEndTime(int number);
+
 // Whether the time table gives the scene a first-frame step (all but scenes 1 and 9).
 bool SceneHasFirstFrame(int number);
 

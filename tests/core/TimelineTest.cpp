@@ -93,6 +93,21 @@ TEST_F(TimelineTest, TimeTableBoundaries) {
     }
 }
 
+TEST_F(TimelineTest, StartAndEndTimesFollowTheTable) {
+    EXPECT_EQ(SceneStartTime(1), 0.0);
+    EXPECT_EQ(SceneEndTime(1), 14.3);
+    EXPECT_EQ(SceneStartTime(9), 177.7);
+    EXPECT_EQ(SceneEndTime(9), 199.0);
+    EXPECT_EQ(SceneStartTime(12), 227.5);
+    EXPECT_GT(SceneEndTime(12), 1.0e6);
+    for (int number = 1; number < 12; ++number) {
+        EXPECT_EQ(SceneEndTime(number), SceneStartTime(number + 1)) << number;
+        EXPECT_EQ(sceneAt(static_cast<float>(SceneStartTime(number + 1)) + 0.01f), number + 1);
+    }
+    EXPECT_EQ(SceneStartTime(0), 0.0);
+    EXPECT_EQ(SceneEndTime(13), 0.0);
+}
+
 TEST_F(TimelineTest, EveryRowReadsTheTimeAfresh) {
     // The first row sees 20 (not below 14.3), the second row sees 10 (below 42.4).
     sound_.script({20.0f, 10.0f});

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "demo/Timeline.h"
+
 namespace {
 
-constexpr double kSceneStarts[13] = {0.0,   0.0,   14.3,  42.4,  71.0,  85.4, 106.7,
-                                     113.7, 143.0, 177.7, 199.0, 213.5, 227.5};
-constexpr double kEndOfTime = 1.0e9;
 constexpr double kEpsilon = 1.0e-9;
 
 // Appends the grid frames start + k / rate that lie strictly between after and before.
@@ -28,16 +27,16 @@ void playGrid(std::vector<ScheduledFrame>& frames, double start, double after, d
 } // namespace
 
 double sceneStartTime(int number) {
-    return number >= 1 && number <= 12 ? kSceneStarts[number] : 0.0;
+    return SceneStartTime(number);
 }
 
 double sceneEndTime(int number) {
-    return number >= 1 && number < 12 ? kSceneStarts[number + 1] : kEndOfTime;
+    return SceneEndTime(number);
 }
 
 int sceneOfTime(double seconds) {
     for (int number = 1; number < 12; ++number) {
-        if (seconds < kSceneStarts[number + 1]) {
+        if (seconds < SceneEndTime(number)) {
             return number;
         }
     }

@@ -12,11 +12,10 @@ struct ScheduledFrame {
     bool output; // one of the target frames
 };
 
-// The start of scene number (1 .. 12) on the show's time table, and its end (the next
-// scene's start; a large value for scene 12).
+// The show's time table (demo/Timeline.h) for the schedule: a scene's start and end, and the
+// scene of a music time.
 double sceneStartTime(int number);
 double sceneEndTime(int number);
-// The scene of a music time by the same table.
 int sceneOfTime(double seconds);
 
 // Frames for the targets (ascending; a target not after the previous one is rendered again
