@@ -5,16 +5,20 @@
 //   assetgen --contact-sheet FILE.png [--packs DIR] [--assets DIR] [--fonts DIR]
 //       writes every picture of both packs, labelled with pack and id, onto one PNG: the
 //       pictures read from DIR/data2.zpk and DIR/data.zpk, or without --packs the pictures
-//       the generator makes (encoded and decoded, as they would be stored)
+//       the generator makes (encoded and decoded, as they would be stored); then a few
+//       software-rendered views of the models
 //
 // Exit status 0 on success, 1 on any failure (with a message on standard error).
 #include "tools/assetgen/AssetGenerator.h"
 #include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/models/ModelViews.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,8 +58,11 @@ int main(int argc, char** argv) {
         const AssetGenerator generator(paths);
         if (!sheetPath.empty()) {
             const TextPainter captions(paths.fonts + "/DejaVuSans.ttf");
-            const std::vector<LabelledPicture> pictures =
+            std::vector<LabelledPicture> pictures =
                 packsDir.empty() ? generator.pictures() : generator.picturesInPacks(packsDir);
+            for (LabelledPicture& view : modelViews()) {
+                pictures.push_back(std::move(view));
+            }
             if (!writeContactSheet(pictures, captions, sheetPath)) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", sheetPath.c_str());
                 return 1;

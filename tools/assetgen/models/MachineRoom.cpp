@@ -301,10 +301,10 @@ StudioScene scene() {
     const uint32_t frames[6] = {0, 160, 320, 480, 640, kEndFrame};
     for (int i = 0; i < 6; ++i) {
         const float a = -0.5f * kPi + 0.55f * kPi * static_cast<float>(i) / 5.0f;
-        const float r = 72.0f - 5.0f * static_cast<float>(i % 2);
+        const float r = 85.0f - 5.0f * static_cast<float>(i % 2);
         s.cameraKeys.push_back(
             {frames[i],
-             {r * std::cos(a), r * std::sin(a), 58.0f + 4.0f * static_cast<float>(i % 3)}});
+             {r * std::cos(a), r * std::sin(a), 62.0f + 4.0f * static_cast<float>(i % 3)}});
         s.targetKeys.push_back({frames[i], {8.0f * std::cos(a * 2.0f), 10.0f, 48.0f}});
     }
     return s;
