@@ -6,6 +6,7 @@
 #include "tools/assetgen/models/ShowObjects.h"
 #include "tools/assetgen/models/ShowPaths.h"
 #include "tools/assetgen/models/SolidModels.h"
+#include "toolkit/math/Spline.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,25 @@ TEST(PathsObject, EveryTentacleLeavesAFlatPartOfAWall) {
 
 // --- Entry 3: camera, target and ball curves ---------------------------------------------
 
+// A curve evaluated by the program's own spline, as the camera path and the tubes do.
+class ProgramCurve {
+public:
+    explicit ProgramCurve(const std::vector<P3>& points) {
+        std::vector<Vec3> v;
+        for (const P3& p : points) {
+            v.emplace_back(p.x, p.y, p.z);
+        }
+        spline_.init(static_cast<uint32_t>(v.size()), v.data(), nullptr, true, false);
+    }
+    P3 at(float t) const {
+        const Vec3 v = spline_.evaluate(t);
+        return {v.x, v.y, v.z};
+    }
+
+private:
+    Spline spline_;
+};
+
 struct Curves {
     std::vector<int> start;
     std::vector<int> end;
@@ -343,18 +363,46 @@ TEST(CameraPathsObject, CameraStaysInTheHallAndNeverSitsOnItsTarget) {
     }
 }
 
+TEST(CameraPathsObject, LooksAtTheTentaclesWhileTheyComeOut) {
+    const Curves c = readCurves(readObject(ShowObjects::cameraPaths));
+    const std::vector<WallSpot> spots = HallModel::tentacleSpots();
+    // Tentacles start at frame 347 and are out within a few seconds; the wall where they
+    // leave it should be in view (within 45 degrees of the view axis) until frame 500.
+    for (int frame = 350; frame <= 500; frame += 5) {
+        size_t s = 0;
+        while (c.end[s] < frame) {
+            ++s;
+        }
+        const float t =
+            static_cast<float>(frame - c.start[s]) / static_cast<float>(c.end[s] - c.start[s]);
+        const P3 eye = ProgramCurve(c.camera[s]).at(t);
+        const P3 forward = normalized(ProgramCurve(c.target[s]).at(t) - eye);
+        int seen = 0;
+        for (const WallSpot& spot : spots) {
+            seen += dot(normalized(spot.point - eye), forward) > std::cos(0.25f * 3.14159265f);
+        }
+        EXPECT_GE(seen, 6) << "frame " << frame;
+    }
+}
+
 TEST(CameraPathsObject, BallRunsAlongsideTheTube) {
     const Curves c = readCurves(readObject(ShowObjects::cameraPaths));
     const std::vector<P3> tube = programPath(readObject(ShowObjects::paths).layers[0], true);
     const HallModel hall;
+    const ProgramCurve ballCurve(c.ball);
+    const ProgramCurve tubeCurve(tube);
+    std::vector<P3> tubePoints;
+    for (int i = 0; i <= 2000; ++i) {
+        tubePoints.push_back(tubeCurve.at(i / 2000.0f));
+    }
     int nearTube = 0;
     const int frames = c.end.back();
     for (int frame = 0; frame <= frames; ++frame) {
-        const P3 ball = catmullRom(c.ball, static_cast<float>(frame) / frames);
+        const P3 ball = ballCurve.at(static_cast<float>(frame) / frames);
         EXPECT_TRUE(hall.containsWithMargin(ball, 0.3f));
         float closest = 1e9f;
-        for (int i = 0; i <= 2000; ++i) {
-            closest = std::min(closest, length(catmullRom(tube, i / 2000.0f) - ball));
+        for (const P3& q : tubePoints) {
+            closest = std::min(closest, length(q - ball));
         }
         nearTube += closest > 0.5f && closest < 3.0f;
     }

@@ -324,6 +324,38 @@ TEST_F(MachineRoomFile, CameraMovesNearlyLevelAndAtADistanceThroughTheShownFrame
     }
 }
 
+TEST_F(MachineRoomFile, RoomSurroundsTheOriginAndTheCamera) {
+    // The floor, ceiling and four walls bound the room; the camera and its target stay inside.
+    P3 lo{1e9f, 1e9f, 1e9f};
+    P3 hi{-1e9f, -1e9f, -1e9f};
+    int walls = 0;
+    for (const StudioObject& o : scene_.objects) {
+        if (o.material != "sciana" && o.material != "podloga") {
+            continue;
+        }
+        ++walls;
+        for (const P3& v : o.vertices) {
+            lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+            hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+        }
+    }
+    EXPECT_EQ(walls, 6);
+    for (const auto* keys : {&scene_.cameraKeys, &scene_.targetKeys}) {
+        for (const StudioVectorKey& k : *keys) {
+            EXPECT_GT(k.value.x, lo.x + 10.0f);
+            EXPECT_LT(k.value.x, hi.x - 10.0f);
+            EXPECT_GT(k.value.y, lo.y + 10.0f);
+            EXPECT_LT(k.value.y, hi.y - 10.0f);
+            EXPECT_GT(k.value.z, 10.0f);
+            EXPECT_LT(k.value.z, hi.z - 10.0f);
+        }
+    }
+    EXPECT_LT(lo.x, 0.0f);
+    EXPECT_GT(hi.x, 0.0f);
+    EXPECT_LT(lo.y, 0.0f);
+    EXPECT_GT(hi.y, 0.0f);
+}
+
 TEST_F(MachineRoomFile, IsTheSameOnEveryRun) {
     EXPECT_EQ(writeStudio(MachineRoom::scene()), bytes_);
 }
