@@ -312,6 +312,23 @@ Curves readCurves(const LwoFile& file) {
     return c;
 }
 
+struct Shot {
+    P3 eye;
+    P3 target;
+};
+
+// Eye and target at a frame, as the camera path finds them: the segment whose end frame the
+// frame has not passed, at t = (frame - start) / (end - start), on the program's splines.
+Shot shotAt(const Curves& c, int frame) {
+    size_t s = 0;
+    while (c.end[s] < frame) {
+        ++s;
+    }
+    const float t =
+        static_cast<float>(frame - c.start[s]) / static_cast<float>(c.end[s] - c.start[s]);
+    return {ProgramCurve(c.camera[s]).at(t), ProgramCurve(c.target[s]).at(t)};
+}
+
 TEST(CameraPathsObject, NamesPairCamerasWithTargetsAndLeaveLayer13ForTheBall) {
     const LwoFile file = readObject(ShowObjects::cameraPaths);
     ASSERT_EQ(file.layers.size(), 15u);
@@ -345,16 +362,9 @@ TEST(CameraPathsObject, CameraStaysInTheHallAndNeverSitsOnItsTarget) {
     const Curves c = readCurves(readObject(ShowObjects::cameraPaths));
     ASSERT_EQ(c.camera.size(), c.target.size());
     const HallModel hall;
-    P3 lastEye = catmullRom(c.camera[0], 0.0f);
+    P3 lastEye = shotAt(c, 0).eye;
     for (int frame = 0; frame <= c.end.back(); ++frame) {
-        size_t s = 0;
-        while (c.end[s] < frame) {
-            ++s;
-        }
-        const float t =
-            static_cast<float>(frame - c.start[s]) / static_cast<float>(c.end[s] - c.start[s]);
-        const P3 eye = catmullRom(c.camera[s], t);
-        const P3 target = catmullRom(c.target[s], t);
+        const auto [eye, target] = shotAt(c, frame);
         ASSERT_GT(length(target - eye), 1.0f) << "frame " << frame;
         ASSERT_TRUE(hall.containsWithMargin(eye, 0.2f)) << "frame " << frame;
         ASSERT_LT(std::fabs(normalized(target - eye).y), 0.9f) << "frame " << frame;
@@ -369,14 +379,8 @@ TEST(CameraPathsObject, LooksAtTheTentaclesWhileTheyComeOut) {
     // Tentacles start at frame 347 and are out within a few seconds; the wall where they
     // leave it should be in view (within 45 degrees of the view axis) until frame 500.
     for (int frame = 350; frame <= 500; frame += 5) {
-        size_t s = 0;
-        while (c.end[s] < frame) {
-            ++s;
-        }
-        const float t =
-            static_cast<float>(frame - c.start[s]) / static_cast<float>(c.end[s] - c.start[s]);
-        const P3 eye = ProgramCurve(c.camera[s]).at(t);
-        const P3 forward = normalized(ProgramCurve(c.target[s]).at(t) - eye);
+        const auto [eye, target] = shotAt(c, frame);
+        const P3 forward = normalized(target - eye);
         int seen = 0;
         for (const WallSpot& spot : spots) {
             seen += dot(normalized(spot.point - eye), forward) > std::cos(0.25f * 3.14159265f);
