@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -135,6 +137,38 @@ TEST(HallObject, IsClosedWithNormalsIntoTheRoomAroundTheOrigin) {
         ASSERT_TRUE(hall.contains(centre + n * 0.05f));
         ASSERT_FALSE(hall.contains(centre - n * 0.05f));
     }
+}
+
+TEST(HallObject, TextureRunsOnWithoutSeamsAcrossEachFlatSurface) {
+    const LwoFile file = readObject(ShowObjects::hall);
+    const LwoFileLayer& layer = file.layers[0];
+    // Points at the same place on surfaces facing the same way carry the same UV, and wall
+    // pictures stand upright: v grows with height.
+    std::map<std::tuple<long, long, long, long, long, long>, std::array<float, 2>> seen;
+    int upright = 0;
+    for (const Triangle& t : file.triangles(0)) {
+        const P3 n =
+            normalized(readerNormal(layer.points[t.a], layer.points[t.b], layer.points[t.c]));
+        for (uint32_t i : {t.a, t.b, t.c}) {
+            const P3 p = layer.points[i];
+            const auto key = std::make_tuple(std::lround(p.x * 100), std::lround(p.y * 100),
+                                             std::lround(p.z * 100), std::lround(n.x),
+                                             std::lround(n.y), std::lround(n.z));
+            const std::array<float, 2> uv = layer.firstMap[i].second;
+            ASSERT_TRUE(std::isfinite(uv[0]) && std::isfinite(uv[1]));
+            const auto [at, fresh] = seen.emplace(key, uv);
+            ASSERT_TRUE(fresh || at->second == uv) << "seam at " << p.x << " " << p.y << " " << p.z;
+        }
+        if (std::fabs(n.y) < 0.1f) {
+            const P3 a = layer.points[t.a];
+            const P3 b = layer.points[t.b];
+            if (a.y != b.y) {
+                const float dv = layer.firstMap[t.b].second[1] - layer.firstMap[t.a].second[1];
+                upright += (dv > 0.0f) == (b.y > a.y) ? 1 : -1000;
+            }
+        }
+    }
+    EXPECT_GT(upright, 0);
 }
 
 TEST(HallObject, FitsTheLightAndTheView) {

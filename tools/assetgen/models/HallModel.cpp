@@ -103,20 +103,15 @@ void HallModel::addFace(int x, int y, int z, int axis, int side) {
     const uint32_t first = static_cast<uint32_t>(points_.size());
     for (const P3& p : quad) {
         points_.push_back(p);
-        // Walls take (horizontal, height); floors and ceilings take (x, z).
-        float s = 0.0f;
-        float t = 0.0f;
-        if (axis == 0) {
-            s = p.z;
-            t = p.y;
-        } else if (axis == 2) {
-            s = p.x;
-            t = p.y;
+        // Walls take (horizontal, height above the floor), one picture from the floor to the
+        // hall's ceiling, so that light baked into the picture falls from above; floors and
+        // ceilings take (x, z).
+        if (axis == 1) {
+            uv_.push_back({p.x / kPanelSize, p.z / kPanelSize});
         } else {
-            s = p.x;
-            t = p.z;
+            const float along = axis == 0 ? p.z : p.x;
+            uv_.push_back({along / kPanelSize, (p.y - kFloor) / kWallHeight});
         }
-        uv_.push_back({s / kPanelSize, t / kPanelSize});
     }
     // The normal must point into the air cell, away from the solid neighbour.
     P3 inward{};

@@ -2,7 +2,9 @@
 // unit cells, with a raised well in the ceiling and three corridors. Everything is in program
 // coordinates (Y up). Each open face between an air cell and a solid cell becomes one square of
 // two triangles with its own four points, wound so that the show's reader normals point into
-// the air. UVs map one wall panel of the wall pictures (eight per picture side) to each cell.
+// the air. UVs: eight units of floor, ceiling or wall length to one picture width (one wall
+// panel of the wall pictures per cell), and the hall's height, floor to ceiling, to one
+// picture height, v rising upwards (the loader turns the picture so that v = 1 is its top).
 #pragma once
 
 #include "tools/assetgen/models/ModelMath.h"
@@ -31,7 +33,9 @@ public:
     // Where the eight tentacles leave the back wall (z = -12), in tentacle order.
     static std::vector<WallSpot> tentacleSpots();
 
-    static constexpr float kPanelSize = 8.0f; // units covered by one wall picture
+    static constexpr float kPanelSize = 8.0f;   // units across one wall picture
+    static constexpr float kFloor = -3.0f;      // height of the hall's floor
+    static constexpr float kWallHeight = 10.0f; // floor to ceiling: one wall picture high
 
 private:
     bool air(int x, int y, int z) const;
