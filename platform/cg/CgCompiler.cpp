@@ -3,6 +3,7 @@
 #include "platform/cg/CgGlslWriter.h"
 #include "platform/cg/CgParser.h"
 
+#include <exception>
 #include <new>
 
 std::string CgCompileResult::listing() const {
@@ -25,6 +26,9 @@ CgCompileResult CgCompiler::compile(const std::string& source, CgStage stage,
         result.diagnostics.push_back(error.diagnostic());
     } catch (const std::bad_alloc&) {
         result.diagnostics.push_back(CgDiagnostic{1, 1, "out of memory while compiling"});
+    } catch (const std::exception& error) {
+        result.diagnostics.push_back(
+            CgDiagnostic{1, 1, std::string("internal compiler error: ") + error.what()});
     }
     return result;
 }

@@ -13,7 +13,7 @@
 class CgParser {
 public:
     // Deepest nesting of expressions and statements accepted.
-    static constexpr int kMaxDepth = 200;
+    static constexpr int kMaxDepth = 800;
 
     // The syntax tree of the text. Throws CgCompileError at the first error.
     static CgProgramAst parse(const std::string& source);

@@ -221,6 +221,17 @@ TEST(CgCompiler, NamedEntryAndHelperFunctions) {
     EXPECT_TRUE(contains(r.glsl, "vec4 cg_result = u_paint(gl_Color);"));
 }
 
+TEST(CgCompiler, ReasonableNestingCompiles) {
+    std::string source = "float4 main(float4 a : TEXCOORD0) : COLOR { return " +
+                         std::string(60, '(') + "a" + std::string(60, ')') + " * ";
+    for (int i = 0; i < 30; ++i) {
+        source += "- ";
+    }
+    source += "a; }";
+    CgCompileResult r = fragment(source);
+    EXPECT_TRUE(r.ok) << r.listing();
+}
+
 TEST(CgCompiler, DeepNestingIsAnErrorNotACrash) {
     std::string deep = "float4 main(float4 a : TEXCOORD0) : COLOR { return " +
                        std::string(5000, '(') + "a" + std::string(5000, ')') + "; }";
