@@ -6,6 +6,7 @@
 #include "tools/assetgen/models/ShowObjects.h"
 #include "tools/assetgen/models/ShowPaths.h"
 #include "tools/assetgen/models/SolidModels.h"
+#include "toolkit/math/Mat4.h"
 #include "toolkit/math/Spline.h"
 
 #include <gtest/gtest.h>
@@ -449,11 +450,16 @@ TEST(CameraPathsObject, BallRunsAlongsideTheTube) {
 
 // --- Entry 5: the creature ---------------------------------------------------------------
 
-// The creature's points as the show turns them: (x, y, z) -> (x, -z, y).
+// The creature's points as the show turns them after loading: by the program's own
+// setRotationAxis(pi / 2, 1, 0, 0).
 std::vector<P3> creatureSpace(const LwoFileLayer& layer) {
+    Mat4 turn;
+    turn.setRotationAxis(3.14159265358979 / 2.0, 1.0f, 0.0f, 0.0f);
     std::vector<P3> q;
     for (const P3& p : layer.points) {
-        q.push_back({p.x, -p.z, p.y});
+        Vec3 v(p.x, p.y, p.z);
+        turn.transformPoint(v);
+        q.push_back({v.x, v.y, v.z});
     }
     return q;
 }
