@@ -78,6 +78,9 @@ void Scene12FirstFrame() {
     // The size is needed right here, before the first draw.
     ShowScreenSize(screenWidth, screenHeight);
     glDisable(GL_LIGHTING);
+    // The scene before this one normally leaves texturing on; switching it on here keeps the
+    // finale textured whatever ran before it.
+    glEnable(GL_TEXTURE_2D);
     glViewport(0, 0, static_cast<GLsizei>(screenWidth), static_cast<GLsizei>(screenHeight));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
