@@ -35,8 +35,8 @@ void BM_PaintAndEncodeData2Pictures(benchmark::State& state) {
     const PictureContext context{sans, texts};
     for (auto _ : state) {
         size_t bytes = 0;
-        for (const PictureSpec& spec : data2Pictures()) {
-            bytes += encodeJpeg(spec.paint(context), spec.greyscale, 90).size();
+        for (const PictureRecipe& recipe : data2Pictures()) {
+            bytes += encodeJpeg(recipe.paint(context), recipe.greyscale, 90).size();
         }
         benchmark::DoNotOptimize(bytes);
     }

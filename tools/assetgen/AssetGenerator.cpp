@@ -32,19 +32,19 @@ struct EncodedPicture {
 
 // Paints and encodes the pictures of one list, spread over two threads. FreeType faces must
 // not be shared between threads, so each thread opens the font itself.
-std::vector<EncodedPicture> encodeAll(const std::vector<PictureSpec>& specs,
+std::vector<EncodedPicture> encodeAll(const std::vector<PictureRecipe>& recipes,
                                       const std::string& fontPath, const TitleTexts& texts) {
-    std::vector<EncodedPicture> out(specs.size());
+    std::vector<EncodedPicture> out(recipes.size());
     auto work = [&](size_t first, size_t stride) {
         const TextPainter sans(fontPath);
         const PictureContext context{sans, texts};
-        for (size_t i = first; i < specs.size(); i += stride) {
-            const Image image = specs[i].paint(context);
-            out[i] = {specs[i].id,
-                      encodeJpeg(image, specs[i].greyscale, AssetGenerator::kJpegQuality)};
+        for (size_t i = first; i < recipes.size(); i += stride) {
+            const Image image = recipes[i].paint(context);
+            out[i] = {recipes[i].id,
+                      encodeJpeg(image, recipes[i].greyscale, AssetGenerator::kJpegQuality)};
             if (out[i].jpeg.empty()) {
                 throw std::runtime_error(std::string("JPEG encoding failed for ") +
-                                         specs[i].caption);
+                                         recipes[i].caption);
             }
         }
     };
@@ -146,17 +146,17 @@ std::vector<LabelledPicture> AssetGenerator::pictures() const {
     const std::string font = paths_.fonts + "/" + kTitleFont;
     const TitleTexts texts = TitleTexts::load(paths_.assets + "/texts/titles.txt");
     std::vector<LabelledPicture> out;
-    const std::pair<const char*, std::vector<PictureSpec>> packs[] = {{"data2", data2Pictures()},
-                                                                      {"data", dataPictures()}};
-    for (const auto& [name, specs] : packs) {
-        const std::vector<EncodedPicture> encoded = encodeAll(specs, font, texts);
-        for (size_t i = 0; i < specs.size(); ++i) {
+    const std::pair<const char*, std::vector<PictureRecipe>> packs[] = {{"data2", data2Pictures()},
+                                                                        {"data", dataPictures()}};
+    for (const auto& [name, recipes] : packs) {
+        const std::vector<EncodedPicture> encoded = encodeAll(recipes, font, texts);
+        for (size_t i = 0; i < recipes.size(); ++i) {
             std::optional<Image> decoded = decodeJpeg(encoded[i].jpeg);
             if (!decoded) {
-                throw std::runtime_error(std::string("cannot decode ") + specs[i].caption);
+                throw std::runtime_error(std::string("cannot decode ") + recipes[i].caption);
             }
             out.push_back(
-                {std::string(name) + " " + std::to_string(specs[i].id) + " " + specs[i].caption,
+                {std::string(name) + " " + std::to_string(recipes[i].id) + " " + recipes[i].caption,
                  std::move(*decoded)});
         }
     }
@@ -165,9 +165,9 @@ std::vector<LabelledPicture> AssetGenerator::pictures() const {
 
 std::vector<LabelledPicture> AssetGenerator::picturesInPacks(const std::string& folder) const {
     std::vector<LabelledPicture> out;
-    const std::pair<const char*, std::vector<PictureSpec>> packs[] = {{"data2", data2Pictures()},
-                                                                      {"data", dataPictures()}};
-    for (const auto& [name, specs] : packs) {
+    const std::pair<const char*, std::vector<PictureRecipe>> packs[] = {{"data2", data2Pictures()},
+                                                                        {"data", dataPictures()}};
+    for (const auto& [name, recipes] : packs) {
         const std::string path = folder + "/" + name + ".zpk";
         std::ifstream in(path, std::ios::binary);
         const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
@@ -191,9 +191,9 @@ std::vector<LabelledPicture> AssetGenerator::picturesInPacks(const std::string& 
                                          " does not decode");
             }
             std::string caption = "(unlisted)";
-            for (const PictureSpec& spec : specs) {
-                if (spec.id == entry.id) {
-                    caption = spec.caption;
+            for (const PictureRecipe& recipe : recipes) {
+                if (recipe.id == entry.id) {
+                    caption = recipe.caption;
                 }
             }
             out.push_back({std::string(name) + " " + std::to_string(entry.id) + " " + caption,

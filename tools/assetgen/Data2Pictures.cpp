@@ -414,7 +414,7 @@ Image normalRefmap(const PictureContext&) {
 
 } // namespace
 
-std::vector<PictureSpec> data2Pictures() {
+std::vector<PictureRecipe> data2Pictures() {
     return {
         {0, "loading.jpg", false, loadingScreen},
         {7, "scene 8 panorama", false, panoramaStrip},

@@ -357,7 +357,7 @@ Image panelShade(const PictureContext&) {
 
 } // namespace
 
-std::vector<PictureSpec> dataPicturesEarly() {
+std::vector<PictureRecipe> dataPicturesEarly() {
     return {
         {0, "chrome sphere map", false, chromeBall},
         {1, "sky / tunnel wall", false, skyWall},

@@ -4,6 +4,6 @@
 #include "tools/assetgen/PictureCatalog.h"
 
 // Scenes 1 to 4: ids 0 to 31.
-std::vector<PictureSpec> dataPicturesEarly();
+std::vector<PictureRecipe> dataPicturesEarly();
 // Scenes 5 and 6: ids 33 to 46.
-std::vector<PictureSpec> dataPicturesLate();
+std::vector<PictureRecipe> dataPicturesLate();

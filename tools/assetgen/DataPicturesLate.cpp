@@ -199,7 +199,7 @@ Image lightBar(const PictureContext&) {
 
 } // namespace
 
-std::vector<PictureSpec> dataPicturesLate() {
+std::vector<PictureRecipe> dataPicturesLate() {
     return {
         {33, "logo", false, logo},
         {34, "metal.jpg", false, brushedMetal},
@@ -218,9 +218,9 @@ std::vector<PictureSpec> dataPicturesLate() {
     };
 }
 
-std::vector<PictureSpec> dataPictures() {
-    std::vector<PictureSpec> all = dataPicturesEarly();
-    const std::vector<PictureSpec> late = dataPicturesLate();
+std::vector<PictureRecipe> dataPictures() {
+    std::vector<PictureRecipe> all = dataPicturesEarly();
+    const std::vector<PictureRecipe> late = dataPicturesLate();
     all.insert(all.end(), late.begin(), late.end());
     return all;
 }

@@ -15,7 +15,7 @@ struct PictureContext {
     const TitleTexts& texts;
 };
 
-struct PictureSpec {
+struct PictureRecipe {
     uint16_t id;
     const char* caption;
     bool greyscale;
@@ -23,5 +23,5 @@ struct PictureSpec {
 };
 
 // In ascending id order.
-std::vector<PictureSpec> data2Pictures();
-std::vector<PictureSpec> dataPictures();
+std::vector<PictureRecipe> data2Pictures();
+std::vector<PictureRecipe> dataPictures();

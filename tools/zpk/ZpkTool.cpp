@@ -185,17 +185,17 @@ int ZpkTool::extract(const std::string& pack, const std::string& idText,
     return kFailed;
 }
 
-int ZpkTool::create(const std::string& pack, const std::vector<std::string>& specs) {
+int ZpkTool::create(const std::string& pack, const std::vector<std::string>& assignments) {
     PackWriter writer;
-    for (const std::string& spec : specs) {
-        const size_t equals = spec.find('=');
+    for (const std::string& assignment : assignments) {
+        const size_t equals = assignment.find('=');
         uint16_t id = 0;
-        if (equals == std::string::npos || !parseId(spec.substr(0, equals), id) ||
-            equals + 1 == spec.size()) {
-            err_ << "zpk: bad entry \"" << spec << "\" (expected ID=FILE, ID below 65535)\n";
+        if (equals == std::string::npos || !parseId(assignment.substr(0, equals), id) ||
+            equals + 1 == assignment.size()) {
+            err_ << "zpk: bad entry \"" << assignment << "\" (expected ID=FILE, ID below 65535)\n";
             return kUsage;
         }
-        const std::string file = spec.substr(equals + 1);
+        const std::string file = assignment.substr(equals + 1);
         std::vector<uint8_t> data;
         if (!readFile(file, data)) {
             err_ << "zpk: cannot read " << file << "\n";

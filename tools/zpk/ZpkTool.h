@@ -27,7 +27,7 @@ public:
 private:
     int list(const std::string& pack);
     int extract(const std::string& pack, const std::string& id, const std::string& outFile);
-    int create(const std::string& pack, const std::vector<std::string>& specs);
+    int create(const std::string& pack, const std::vector<std::string>& assignments);
     int check(const std::string& pack);
     int usage();
     bool readPack(const std::string& path, std::vector<uint8_t>& image);
