@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrivateDisplay.h"
 #include "XWindows.h"
 #include "platform/win32/Win32Dialog.h"
 #include "platform/win32/Win32Testing.h"
@@ -85,8 +86,9 @@ bool ClickAt(XWindows& x, unsigned long window, double unitsX, double unitsY) {
 }
 
 TEST(DialogGtkXTest, MouseClicksReachTheControlsAtTheirTemplatePositions) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    PrivateDisplay display;
+    if (!display.ok()) {
+        GTEST_SKIP() << "needs Xvfb";
     }
     Win32SelectBackend(Win32Backend::Sdl);
     HINSTANCE instance = GetModuleHandleA(nullptr);

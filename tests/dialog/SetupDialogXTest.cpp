@@ -1,4 +1,6 @@
-// The setup dialog of build/bin/velorin on an X display: a screenshot (ImageMagick's import)
+// The setup dialog of build/bin/velorin on an X display of its own (a private Xvfb server,
+// so windows of tests running at the same time cannot be mistaken for the program's): a
+// screenshot (ImageMagick's import)
 // shows every visible control's text and nothing where the hidden controls sit; Enter starts
 // the show (the main window appears); Escape and the close box end the program with exit
 // code 0 and no main window. Message boxes that come before the dialog are answered with
@@ -17,10 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PrivateDisplay.h"
 #include "XWindows.h"
 #include "shell/DialogResource.h"
 
@@ -65,10 +69,12 @@ bool ReadPpm(const fs::path& path, Picture* picture) {
 class SetupDialogXTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        display_ = std::make_unique<PrivateDisplay>();
+        if (!display_->ok()) {
+            GTEST_SKIP() << "needs Xvfb";
         }
-        ASSERT_TRUE(x_.ok()) << "cannot open the X display";
+        x_ = std::make_unique<XWindows>();
+        ASSERT_TRUE(x_->ok()) << "cannot open the X display";
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
         const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         tempDir_ = fs::path(::testing::TempDir()) / (std::string("velorin_dialog_") + name);
@@ -81,6 +87,8 @@ protected:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        x_.reset();
+        display_.reset();
     }
 
     void start() {
@@ -110,10 +118,10 @@ protected:
     unsigned long waitForDialog() {
         const auto deadline = Clock::now() + kDialogTimeout;
         while (Clock::now() < deadline && running()) {
-            if (const unsigned long box = x_.findViewable("ERROR")) {
+            if (const unsigned long box = x_->findViewable("ERROR")) {
                 ++boxesAnswered_;
                 press(box, "Return");
-            } else if (const unsigned long dialog = x_.findViewable("Velorin")) {
+            } else if (const unsigned long dialog = x_->findViewable("Velorin")) {
                 return dialog;
             }
             std::this_thread::sleep_for(kPoll);
@@ -126,7 +134,7 @@ protected:
     int waitForExit(unsigned long dialog) {
         const auto deadline = Clock::now() + kExitTimeout;
         while (Clock::now() < deadline) {
-            const unsigned long window = x_.findViewable("Velorin");
+            const unsigned long window = x_->findViewable("Velorin");
             if (window != 0 && window != dialog) {
                 ++mainWindowsSeen_;
             }
@@ -161,7 +169,8 @@ protected:
         return Picture{};
     }
 
-    XWindows x_;
+    std::unique_ptr<PrivateDisplay> display_;
+    std::unique_ptr<XWindows> x_;
     fs::path tempDir_;
     pid_t pid_ = 0;
     int status_ = 0;
@@ -251,7 +260,7 @@ TEST_F(SetupDialogXTest, EnterStartsTheShow) {
     unsigned long mainWindow = 0;
     const auto deadline = Clock::now() + kDialogTimeout;
     while (Clock::now() < deadline && running() && mainWindow == 0) {
-        const unsigned long window = x_.findViewable("Velorin");
+        const unsigned long window = x_->findViewable("Velorin");
         if (window != 0 && window != dialog) {
             mainWindow = window;
         }
@@ -268,7 +277,7 @@ TEST_F(SetupDialogXTest, EscapeAndTheCloseBoxEndTheProgramWithoutMainWindow) {
         start();
         const unsigned long dialog = waitForDialog();
         ASSERT_NE(dialog, 0u) << "no dialog window";
-        ASSERT_TRUE(closeBox ? x_.requestClose(dialog) : press(dialog, "Escape"));
+        ASSERT_TRUE(closeBox ? x_->requestClose(dialog) : press(dialog, "Escape"));
         EXPECT_EQ(waitForExit(dialog), 0);
         EXPECT_EQ(mainWindowsSeen_, 0);
         EXPECT_TRUE(fs::is_empty(tempDir_));
