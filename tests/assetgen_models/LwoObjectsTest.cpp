@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -57,6 +58,7 @@ TEST_P(LwoObjectFile, AssimpCountsWhatWasWritten) {
     const std::string path =
         writeScratchFile(std::string(GetParam().name) + ".lwo", writeLwo(model));
     const auto info = assimpInfo(path);
+    std::filesystem::remove(path);
     ASSERT_TRUE(info.count("Faces")) << "assimp could not open " << path;
     size_t triangles = 0;
     P3 lo = model.layers[0].points[0];

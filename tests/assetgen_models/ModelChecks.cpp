@@ -9,8 +9,12 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+    // The process id keeps test programs of several build trees apart.
+    const std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / (std::to_string(getpid()) + "_" + name);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Writes bytes to a file of that name in the test's scratch folder; returns its path.
+// Writes bytes to a file named after name and this process in the test's scratch folder;
+// returns its path.
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // Runs a shell command and returns what it printed on standard output (empty on failure).

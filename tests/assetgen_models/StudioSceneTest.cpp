@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,6 +112,7 @@ protected:
         bytes_ = writeStudio(scene_);
         path_ = writeScratchFile("machine_room.3ds", bytes_);
     }
+    void TearDown() override { std::filesystem::remove(path_); }
 
     StudioScene scene_;
     std::vector<uint8_t> bytes_;
