@@ -7,65 +7,27 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
+#include "bench/support/BenchShow.h"
 #include "demo/scenes/SharedObjects.h"
 #include "platform/cg/CgCompiler.h"
-#include "platform/win32/Win32Testing.h"
 #include "toolkit/effects/CgReflection.h"
-#include "tools/capture/CaptureSession.h"
 
 namespace {
 
-std::unique_ptr<CaptureSession> session;
-bool started = false;
-
-bool StartShow(benchmark::State& state) {
-    if (!started) {
-        started = true;
-        std::string error;
-        if (chdir(VELORIN_BIN_DIR) == 0) {
-            Win32SetProgramDirectory(VELORIN_BIN_DIR);
-            Win32SelectBackend(Win32Backend::Offscreen);
-            Win32SetVirtualClock(true, 0);
-            session = std::make_unique<CaptureSession>();
-            if (!session->startRenderer(640, 480, error) || !session->loadShow(error)) {
-                session.reset();
-            }
-        } else {
-            error = "cannot enter the bin folder";
-        }
-        if (!session) {
-            state.SkipWithError(error.c_str());
-        }
-    }
-    return session != nullptr;
-}
-
 void BM_Scene8Frame(benchmark::State& state) {
-    if (!StartShow(state)) {
-        return;
-    }
-    int frame = 0;
-    for (auto _ : state) {
-        session->drawFrame(150.0 + (frame % 60) / 60.0);
-        glFinish();
-        session->present();
-        ++frame;
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    DrawBenchShowFrames(state, 150.0);
 }
 
 void emptyEnvironment() {}
 
 void BM_Scene8CubeMap(benchmark::State& state) {
-    if (!StartShow(state)) {
+    CaptureSession* session = BenchShow(state);
+    if (session == nullptr) {
         return;
     }
     session->drawFrame(151.0);

@@ -8,42 +8,21 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <unistd.h>
-
-#include "platform/win32/Win32Testing.h"
-#include "tools/capture/CaptureSession.h"
+#include "bench/support/BenchShow.h"
 
 namespace {
 
-std::unique_ptr<CaptureSession> session;
-bool started = false;
-
-bool startShow(benchmark::State& state) {
-    if (started) {
-        return session != nullptr;
+// The show, with its first frame presented once after the start.
+CaptureSession* startShow(benchmark::State& state) {
+    static bool firstFrameDrawn = false;
+    CaptureSession* session = BenchShow(state);
+    if (session != nullptr && !firstFrameDrawn) {
+        firstFrameDrawn = true;
+        session->drawFrame(0.0);
+        glFinish();
+        session->present();
     }
-    started = true;
-    if (chdir(VELORIN_BIN_DIR) != 0) {
-        state.SkipWithError("cannot enter the bin folder");
-        return false;
-    }
-    Win32SetProgramDirectory(VELORIN_BIN_DIR);
-    Win32SelectBackend(Win32Backend::Offscreen);
-    Win32SetVirtualClock(true, 0);
-    session = std::make_unique<CaptureSession>();
-    std::string error;
-    if (!session->startRenderer(640, 480, error) || !session->loadShow(error)) {
-        state.SkipWithError(error.c_str());
-        session.reset();
-        return false;
-    }
-    session->drawFrame(0.0);
-    glFinish();
-    session->present();
-    return true;
+    return session;
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -57,7 +36,8 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Scene12Frame(benchmark::State& state) {
-    if (!startShow(state)) {
+    CaptureSession* session = startShow(state);
+    if (session == nullptr) {
         return;
     }
     double time = 227.5;
