@@ -4,6 +4,7 @@
 
 #include "CgTestFiles.h"
 #include "tests/support/GlPixels.h"
+#include "tests/support/GlQuad.h"
 #include "tests/support/GlTestContext.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -69,20 +70,6 @@ protected:
         return load(writeCgTestFile("gl", text), profile);
     }
 
-    // A quad over (-1, -1)..(1, 1) in object space.
-    static void drawQuad() {
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, -1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, -1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, 1);
-        glEnd();
-    }
-
     // A projection and modelview with no symmetry, so a transposed or reversed product shows.
     static void setSkewedMatrices() {
         glMatrixMode(GL_PROJECTION);
@@ -113,7 +100,7 @@ protected:
     RgbImage fixedFunctionQuad() {
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1, 1, 1);
-        drawQuad();
+        drawUnitQuad();
         return readPixelsRgb();
     }
 
@@ -165,7 +152,7 @@ TEST_F(CgGl, MulOfStateMatrixMatchesFixedFunction) {
     cgGLEnableProfile(vertexProfile_);
     cgGLEnableProfile(fragmentProfile_);
     ASSERT_EQ(cgGetError(), CG_NO_ERROR) << cgGetLastListing(context_);
-    drawQuad();
+    drawUnitQuad();
     RgbImage actual = readPixelsRgb();
     glPopMatrix();
     EXPECT_LT(countDifferent(expected, actual), 40) << "lit: " << countLit(actual);
@@ -187,12 +174,12 @@ TEST_F(CgGl, RowVectorMulNeedsTheTransposedMatrix) {
     // mul(p, M) with the untransposed matrix is a different transform...
     cgGLSetStateMatrixParameter(m, CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_IDENTITY);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawQuad();
+    drawUnitQuad();
     EXPECT_GT(countDifferent(expected, readPixelsRgb()), 1000);
     // ... and with the transposed one the same (set while the profiles are enabled).
     cgGLSetStateMatrixParameter(m, CG_GL_MODELVIEW_PROJECTION_MATRIX, CG_GL_MATRIX_TRANSPOSE);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawQuad();
+    drawUnitQuad();
     EXPECT_LT(countDifferent(expected, readPixelsRgb()), 40);
     EXPECT_EQ(cgGetError(), CG_NO_ERROR);
 }
@@ -262,7 +249,7 @@ TEST_F(CgGl, MulOfStateMatricesNumerically) {
         cgGLEnableProfile(vertexProfile_);
         cgGLEnableProfile(fragmentProfile_);
         ASSERT_EQ(cgGetError(), CG_NO_ERROR) << cgGetLastListing(context_);
-        drawQuad();
+        drawUnitQuad();
         cgGLDisableProfile(fragmentProfile_);
         cgGLDisableProfile(vertexProfile_);
         auto pixel = readPixelsRgb().at(128, 128);
@@ -334,7 +321,7 @@ TEST_F(CgGl, ModelviewAndInverseTransforms) {
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT);
     cgGLEnableProfile(vertexProfile_);
-    drawQuad();
+    drawUnitQuad();
     RgbImage actual = readPixelsRgb();
     EXPECT_EQ(cgGetError(), CG_NO_ERROR);
     EXPECT_LT(countDifferent(expected, actual), 20);
@@ -356,7 +343,7 @@ TEST_F(CgGl, ParametersSetBeforeEnableAndUnusedOnesAreHarmless) {
     EXPECT_EQ(cgGetError(), CG_NO_ERROR);
     cgGLEnableProfile(fragmentProfile_);
     glColor3f(1, 1, 1);
-    drawQuad();
+    drawUnitQuad();
     auto centre = readPixelsRgb().at(128, 128);
     EXPECT_LE(centre[0], 2);
     EXPECT_NEAR(centre[1], 128, 3);
@@ -410,7 +397,7 @@ TEST_F(CgGl, TextureParametersUseTheirOwnUnitsAndRestoreState) {
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE2);
-    drawQuad();
+    drawUnitQuad();
     auto centre = readPixelsRgb().at(128, 128);
     EXPECT_GE(centre[0], 250);
     EXPECT_GE(centre[1], 250);

@@ -4,6 +4,7 @@
 #include "resources/JpegDecoder.h"
 #include "tests/resources/JpegSamples.h"
 #include "tests/support/GlPixels.h"
+#include "tests/support/GlQuad.h"
 #include "tests/support/GlTestContext.h"
 
 #include <GL/gl.h>
@@ -105,16 +106,7 @@ TEST_F(JpegTextureTest, NonPowerOfTwoPictureIsRescaledAndSampled) {
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawUnitQuad();
     glDisable(GL_TEXTURE_2D);
     const auto centre = readPixelsRgb().at(128, 128);
     EXPECT_NEAR(centre[0], 240, 4);
@@ -131,16 +123,7 @@ TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
         loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawUnitQuad();
     glDisable(GL_TEXTURE_2D);
     const RgbImage frame = readPixelsRgb();
     writePng(VELORIN_BIN_DIR "/../tests/resources-photograph.png", frame);
