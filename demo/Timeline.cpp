@@ -40,8 +40,11 @@ bool LoadShowMusic() {
         log->Step("Loading Music file");
     }
     SoundInterface* sound = ShowSound();
+    // The path goes to the sound system even when the entry could not be extracted: the
+    // module then reports that the music file cannot be opened, and the no-sound system,
+    // which plays nothing, lets the show go on. An empty text stands for the missing path.
     const char* path = MusicFile.Extract(1);
-    if (sound == nullptr || path == nullptr || !sound->LoadMusic(path)) {
+    if (sound == nullptr || !sound->LoadMusic(path != nullptr ? path : "")) {
         if (log != nullptr) {
             log->Failed();
         }

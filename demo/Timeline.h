@@ -28,8 +28,9 @@ class TempFile;
 extern TempFile MusicFile;
 
 // Step "Loading Music file": extracts entry 1 of the pack in memory into MusicFile and hands
-// the path to the sound interface's LoadMusic. On failure logs Failed, shows the sound
-// interface's error and returns false.
+// the path (an empty one when the entry could not be extracted) to the sound interface's
+// LoadMusic. When LoadMusic fails, logs Failed, shows the sound interface's error and
+// returns false.
 bool LoadShowMusic();
 
 // The sound interface's GetPosition, read afresh at every call; 0 without a sound interface.

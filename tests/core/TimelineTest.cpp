@@ -220,9 +220,19 @@ TEST_F(MusicStepTest, RefusedMusicShowsTheSoundError) {
     EXPECT_EQ(sound_.errorsShown, 1);
 }
 
-TEST_F(MusicStepTest, MissingEntryFailsWithoutCallingLoadMusic) {
+// Without the entry the sound system still gets the call, with an empty path, and its answer
+// decides: a module refuses it and shows its error, the no-sound system accepts it.
+TEST_F(MusicStepTest, MissingEntryLeavesTheAnswerToTheSoundSystem) {
     FreePack();
+    sound_.loadedPath = "unset";
+    sound_.loadResult = false;
     EXPECT_FALSE(LoadShowMusic());
+    EXPECT_TRUE(sound_.loadedPath.empty());
+    EXPECT_EQ(sound_.errorsShown, 1);
+
+    sound_.loadedPath = "unset";
+    sound_.loadResult = true;
+    EXPECT_TRUE(LoadShowMusic());
     EXPECT_TRUE(sound_.loadedPath.empty());
     EXPECT_EQ(sound_.errorsShown, 1);
 }
