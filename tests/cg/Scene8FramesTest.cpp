@@ -5,10 +5,8 @@
 #include "demo/scenes/Scene8Motion.h"
 #include "demo/scenes/SharedObjects.h"
 #include "platform/win32/Win32Testing.h"
-#include "resources/DataPack.h"
-#include "resources/JpegTexture.h"
-#include "resources/TempFile.h"
 #include "tests/support/GlPixels.h"
+#include "tests/support/PackPicture.h"
 #include "toolkit/effects/CgReflection.h"
 #include "tools/capture/CaptureSession.h"
 
@@ -19,7 +17,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,16 +24,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // rows top to bottom
-
-    const uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
-};
 
 int difference(const uint8_t* a, const uint8_t* b) {
     int d = 0;
@@ -53,7 +40,7 @@ protected:
             error_ = "cannot enter " VELORIN_BIN_DIR;
             return;
         }
-        background_ = new Image(packPicture(7));
+        background_ = new TopDownImage(packPicture(7));
         Win32SetProgramDirectory(VELORIN_BIN_DIR);
         Win32SelectBackend(Win32Backend::Offscreen);
         Win32SetVirtualClock(true, 0);
@@ -75,25 +62,15 @@ protected:
     }
 
     // A picture of data2.zpk as decoded, rows top to bottom.
-    static Image packPicture(uint16_t entry) {
-        Image image;
-        if (!LoadPack("data2.zpk")) {
-            return image;
-        }
-        TempFile holder;
-        int channels = 0;
-        std::unique_ptr<uint8_t[]> pixels;
-        if (loadJpeg(holder.Extract(entry), image.width, image.height, channels, pixels)) {
-            image.rgb.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(image.width) *
-                                                              image.height * 3);
-        }
-        FreePack();
+    static TopDownImage packPicture(uint16_t entry) {
+        TopDownImage image;
+        loadPackPicture("data2.zpk", entry, image);
         return image;
     }
 
-    static Image frame(double seconds) {
+    static TopDownImage frame(double seconds) {
         session_->drawFrame(seconds);
-        Image image;
+        TopDownImage image;
         image.width = kWidth;
         image.height = kHeight;
         session_->readFrame(image.rgb);
@@ -101,14 +78,14 @@ protected:
         return image;
     }
 
-    static void save(const Image& image, const std::string& name) {
+    static void save(const TopDownImage& image, const std::string& name) {
         writePng(::testing::TempDir() + name, image.width, image.height, image.rgb.data(), false);
     }
 
     // The background strip at scroll s stretched over the screen, upright: screen pixel (x, y)
     // shows picture column (s + 0.2 x / W) w, row y / H h.
     static const uint8_t* expectedBackground(float s, int x, int y) {
-        const Image& p = *background_;
+        const TopDownImage& p = *background_;
         double u = s + 0.2 * (x + 0.5) / kWidth;
         int px = std::min(p.width - 1, static_cast<int>(u * p.width));
         int py = std::min(p.height - 1, static_cast<int>((y + 0.5) / kHeight * p.height));
@@ -117,8 +94,8 @@ protected:
 
     // Shares of pixels that differ from the background near (cx, cy) (within 30 px) and far
     // from it (beyond 120 px).
-    static void sphereShares(const Image& f, float s, double cx, double cy, double& nearShare,
-                             double& farShare) {
+    static void sphereShares(const TopDownImage& f, float s, double cx, double cy,
+                             double& nearShare, double& farShare) {
         long nearCount = 0, nearDiffer = 0, farCount = 0, farDiffer = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -146,16 +123,16 @@ protected:
     }
 
     static CaptureSession* session_;
-    static Image* background_;
+    static TopDownImage* background_;
     static std::string error_;
 };
 
 CaptureSession* Scene8Frames::session_ = nullptr;
-Image* Scene8Frames::background_ = nullptr;
+TopDownImage* Scene8Frames::background_ = nullptr;
 std::string Scene8Frames::error_;
 
 TEST_F(Scene8Frames, SphereSitsAtTheCentreOnTheFirstFrame) {
-    Image f = frame(143.0);
+    TopDownImage f = frame(143.0);
     save(f, "scene8_143.png");
     double nearShare = 0, farShare = 0;
     sphereShares(f, 0.0f, 320.0, 240.0, nearShare, farShare);
@@ -165,7 +142,7 @@ TEST_F(Scene8Frames, SphereSitsAtTheCentreOnTheFirstFrame) {
 
 TEST_F(Scene8Frames, SphereFollowsTheEyeAndBackgroundPansAt158) {
     const float t = (158.0f - 143.0f) * 0.024f;
-    Image f = frame(158.0);
+    TopDownImage f = frame(158.0);
     save(f, "scene8_158.png");
     double cx = 0, cy = 0;
     projectedCentre(t, cx, cy);
@@ -195,8 +172,8 @@ TEST_F(Scene8Frames, SphereFollowsTheEyeAndBackgroundPansAt158) {
 }
 
 TEST_F(Scene8Frames, PanHasStoppedNearTheEnd) {
-    Image a = frame(176.5);
-    Image b = frame(177.5);
+    TopDownImage a = frame(176.5);
+    TopDownImage b = frame(177.5);
     save(a, "scene8_176_5.png");
     long differing = 0;
     for (int y = 408; y < kHeight; ++y) {
@@ -269,7 +246,7 @@ TEST_F(Scene8Frames, SphereMirrorsASixColourCubeMap) {
     glTranslatef(0, 0, -1.2f); // close: the sphere is 0.5 / 1.2 x 240 = 100 px across its radius
     reflectionPhase = 0.0f;
     reflection.draw(false);
-    Image f;
+    TopDownImage f;
     f.width = kWidth;
     f.height = kHeight;
     std::vector<uint8_t> rows;

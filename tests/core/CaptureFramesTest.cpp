@@ -15,13 +15,10 @@
 #include <fstream>
 #include <iterator>
 #include <utility>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "resources/DataPack.h"
-#include "resources/JpegTexture.h"
-#include "resources/TempFile.h"
+#include "tests/support/PackPicture.h"
 #include "tools/capture/PngFile.h"
 
 extern char** environ;
@@ -30,16 +27,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // rows top to bottom
-
-    const uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
-};
 
 std::string captureTool() {
     return std::string(VELORIN_BIN_DIR) + "/velorin-capture";
@@ -69,25 +56,16 @@ int runCapture(const std::vector<std::string>& args) {
     return runProgram(captureTool(), args, environ);
 }
 
-Image readPng(const std::string& path) {
-    Image image;
+TopDownImage readPng(const std::string& path) {
+    TopDownImage image;
     EXPECT_TRUE(readPngFile(path, image.width, image.height, image.rgb)) << path;
     return image;
 }
 
 // A picture of data2.zpk as decoded, rows top to bottom.
-Image packPicture(uint16_t entry) {
-    Image image;
-    EXPECT_TRUE(LoadPack((std::string(VELORIN_BIN_DIR) + "/data2.zpk").c_str()));
-    TempFile holder;
-    int channels = 0;
-    std::unique_ptr<uint8_t[]> pixels;
-    EXPECT_TRUE(loadJpeg(holder.Extract(entry), image.width, image.height, channels, pixels));
-    FreePack();
-    if (pixels) {
-        image.rgb.assign(pixels.get(),
-                         pixels.get() + static_cast<std::size_t>(image.width) * image.height * 3);
-    }
+TopDownImage packPicture(uint16_t entry) {
+    TopDownImage image;
+    EXPECT_TRUE(loadPackPicture(std::string(VELORIN_BIN_DIR) + "/data2.zpk", entry, image));
     return image;
 }
 
@@ -100,8 +78,8 @@ struct Rect {
     int y1;
 };
 
-double stretchedDifference(const Image& frame, const Image& picture, Rect placed, Rect sampled,
-                           bool flipped) {
+double stretchedDifference(const TopDownImage& frame, const TopDownImage& picture, Rect placed,
+                           Rect sampled, bool flipped) {
     const int w = placed.x1 - placed.x0;
     const int h = placed.y1 - placed.y0;
     double sum = 0.0;
@@ -132,7 +110,8 @@ struct Cluster {
 
 // 8 x 8 blocks that differ strongly from the background picture: the plates. Returns the
 // clusters left and right of the centre.
-void findPlates(const Image& frame, const Image& background, Cluster& left, Cluster& right) {
+void findPlates(const TopDownImage& frame, const TopDownImage& background, Cluster& left,
+                Cluster& right) {
     constexpr int kBlock = 8;
     for (int by = 0; by < kHeight / kBlock; ++by) {
         for (int bx = 0; bx < kWidth / kBlock; ++bx) {
@@ -204,7 +183,7 @@ protected:
 TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
     const std::string dir = captured("", true);
     ASSERT_FALSE(dir.empty());
-    const Image frame = readPng(dir + "/loading.png");
+    const TopDownImage frame = readPng(dir + "/loading.png");
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     // Outside the middle fifth (256 .. 384 x 192 .. 288), with a pixel of slack: black.
@@ -219,7 +198,7 @@ TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
         }
     }
     EXPECT_EQ(lit, 0);
-    const Image picture = packPicture(0);
+    const TopDownImage picture = packPicture(0);
     const Rect placed{256, 192, 384, 288};
     const Rect inner{258, 194, 382, 286};
     const double upright = stretchedDifference(frame, picture, placed, inner, false);
@@ -231,8 +210,8 @@ TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
 TEST_F(CaptureFramesTest, FinaleBackgroundFillsTheFrameUpright) {
     const std::string dir = captured("235", false);
     ASSERT_FALSE(dir.empty());
-    const Image frame = readPng(dir + "/t235.000.png");
-    const Image background = packPicture(16);
+    const TopDownImage frame = readPng(dir + "/t235.000.png");
+    const TopDownImage background = packPicture(16);
     const Rect full{0, 0, kWidth, kHeight};
     // The top and bottom bands, where a letter-box would be black, show the picture.
     EXPECT_LT(stretchedDifference(frame, background, full, {0, 0, kWidth, 40}, false), 25.0);
@@ -245,8 +224,8 @@ TEST_F(CaptureFramesTest, FinaleBackgroundFillsTheFrameUpright) {
 TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
     const std::string dir = captured("235", false);
     ASSERT_FALSE(dir.empty());
-    const Image background = packPicture(16);
-    const Image frame = readPng(dir + "/t235.000.png");
+    const TopDownImage background = packPicture(16);
+    const TopDownImage frame = readPng(dir + "/t235.000.png");
     Cluster left;
     Cluster right;
     findPlates(frame, background, left, right);
@@ -262,7 +241,7 @@ TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
 TEST_F(CaptureFramesTest, PlacementAgreesAcrossTheScene) {
     const std::string dir = captured("228,260", false);
     ASSERT_FALSE(dir.empty());
-    const Image background = packPicture(16);
+    const TopDownImage background = packPicture(16);
     Cluster left[2];
     Cluster right[2];
     findPlates(readPng(dir + "/t228.000.png"), background, left[0], right[0]);
@@ -283,8 +262,8 @@ TEST_F(CaptureFramesTest, SameTimeGivesTheSameFrame) {
     const std::string second = captured("235.0", false);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    const Image a = readPng(first + "/t235.000.png");
-    const Image b = readPng(second + "/t235.000.png");
+    const TopDownImage a = readPng(first + "/t235.000.png");
+    const TopDownImage b = readPng(second + "/t235.000.png");
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     EXPECT_TRUE(a.rgb == b.rgb);
 }
