@@ -27,7 +27,8 @@ public:
     static constexpr const char* kClassName = "default name";
 
     // Logs "Main Window initialization": client rectangle 0, 0, 640, 480, full screen,
-    // zeroed class description (cbSize 48), no window, no title.
+    // zeroed class description (cbSize the size of this layout; 48 in the 32-bit one), no
+    // window, no title.
     MainWindow();
     // Destroys the window and unregisters the class; shows nothing.
     ~MainWindow() override;
