@@ -179,10 +179,12 @@ const char* missingRequiredExtensionText(const ExtensionTable& table) {
 }
 
 void fillTrigTables() {
-    // 0.1 is the single-precision constant; the product is formed in long double.
+    // 0.1 is the single-precision constant and the degree factor the double one; the product
+    // is formed in long double.
     constexpr float kTenth = 0.1f;
+    constexpr double kRadiansPerDegree = 0.017453292519943295;
     for (std::size_t i = 0; i < kTrigTableSize; ++i) {
-        const long double angle = static_cast<long double>(i) * kTenth * 0.017453292519943295L;
+        const long double angle = static_cast<long double>(i) * kTenth * kRadiansPerDegree;
         CosineTable[i] = static_cast<double>(std::cos(angle));
         SineTable[i] = static_cast<double>(std::sin(angle));
     }
