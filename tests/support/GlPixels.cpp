@@ -1,10 +1,8 @@
 #include "tests/support/GlPixels.h"
 
 #include <GL/gl.h>
-#include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include "tools/capture/PngFile.h"
 
 std::array<uint8_t, 3> RgbImage::at(int x, int y) const {
     const size_t i =
@@ -60,32 +58,7 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
     if (width <= 0 || height <= 0 || rgb == nullptr) {
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const size_t stride = static_cast<size_t>(width) * 3;
-    for (int row = 0; row < height; ++row) {
-        const int source = bottomUp ? height - 1 - row : row;
-        png_write_row(png, rgb + static_cast<size_t>(source) * stride);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return writePngFile(path, width, height, rgb, bottomUp);
 }
 
 bool writePng(const std::string& path, const RgbImage& image) {

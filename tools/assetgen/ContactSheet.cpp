@@ -1,9 +1,8 @@
 #include "tools/assetgen/ContactSheet.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include <png.h>
+#include "tools/capture/PngFile.h"
 
 namespace {
 
@@ -12,39 +11,6 @@ constexpr int kCellWidth = 220;
 constexpr int kPictureBox = 170;
 constexpr int kCaptionHeight = 34;
 constexpr int kCellHeight = kPictureBox + kCaptionHeight;
-
-bool writePng(const Image& sheet, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    const std::vector<uint8_t> bytes = sheet.toBytes(false);
-    std::vector<png_bytep> rows(static_cast<size_t>(sheet.height()));
-    for (int y = 0; y < sheet.height(); ++y) {
-        rows[y] = const_cast<png_bytep>(bytes.data() + static_cast<size_t>(y) * sheet.width() * 3);
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(sheet.width()),
-                 static_cast<png_uint_32>(sheet.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 } // namespace
 
@@ -76,5 +42,6 @@ bool writeContactSheet(const std::vector<LabelledPicture>& pictures, const TextP
         captions.draw(sheet, id, cellX + 6, cellY + kPictureBox - 2, 14, {1.0f, 0.85f, 0.4f});
         captions.draw(sheet, caption, cellX + 6, cellY + kPictureBox + 14, 13, grey(0.9f));
     }
-    return writePng(sheet, path);
+    const std::vector<uint8_t> bytes = sheet.toBytes(false);
+    return writePngFile(path, sheet.width(), sheet.height(), bytes.data());
 }

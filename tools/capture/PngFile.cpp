@@ -15,7 +15,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb) {
+bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb,
+                  bool bottomUp) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         return false;
@@ -36,8 +37,10 @@ bool writePngFile(const std::string& path, int width, int height, const uint8_t*
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+        const int source = bottomUp ? height - 1 - y : y;
+        png_write_row(png, rgb + static_cast<std::size_t>(source) * stride);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -1,11 +1,14 @@
-// PNG files of 8-bit RGB frames, rows top to bottom.
+// PNG files of 8-bit RGB frames, rows top to bottom in the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Writes width x height RGB pixels. False when the file cannot be written.
-bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb);
+// Writes width x height RGB pixels. bottomUp says the first row in memory is the picture's
+// bottom row (OpenGL order); it is then written last so the file looks upright. False when
+// the file cannot be written.
+bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb,
+                  bool bottomUp = false);
 // Reads an 8-bit RGB or RGBA PNG (alpha dropped). False for anything else or a damaged file.
 bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
