@@ -3,10 +3,8 @@
 // background and plate clusters, and that captures are reproducible.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/PackPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tools/capture/PngFile.h"
 
 extern char** environ;
@@ -30,26 +29,6 @@ constexpr int kHeight = 480;
 
 std::string captureTool() {
     return std::string(VELORIN_BIN_DIR) + "/velorin-capture";
-}
-
-// Runs the tool (or another copy of it) with the arguments and the environment; returns its
-// exit code (-1 when it did not exit).
-int runProgram(const std::string& program, const std::vector<std::string>& args,
-               char** environment) {
-    std::vector<std::string> all = {program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environment) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int runCapture(const std::vector<std::string>& args) {

@@ -1,5 +1,6 @@
 // Frames of scenes 1 and 2 rendered by the capture tool at 640 x 480 (the program's own
 // start-up path on an offscreen context, virtual clock, seed 1), checked by their properties.
+#include "tests/support/ProgramRun.h"
 #include "tools/capture/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,11 @@ std::map<int, Frame> Capture(const std::vector<double>& times) {
         std::snprintf(text, sizeof text, "%s%.3f", at.empty() ? "" : ",", t);
         at += text;
     }
-    const std::string command = std::string("'") + VELORIN_BIN_DIR +
-                                "/velorin-capture' --size 640x480 --fps 31 --at " + at +
-                                " --out '" + folder + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture",
+                         {"--size", "640x480", "--fps", "31", "--at", at, "--out", folder}, nullptr,
+                         ProgramOutput::Discarded),
+              0)
+        << "velorin-capture --at " << at;
     std::map<int, Frame> frames;
     for (double t : times) {
         char name[64];
