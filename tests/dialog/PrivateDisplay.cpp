@@ -1,9 +1,12 @@
 #include "PrivateDisplay.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 PrivateDisplay::PrivateDisplay() {
@@ -11,15 +14,28 @@ PrivateDisplay::PrivateDisplay() {
     if (pipe(fds) != 0) {
         return;
     }
+    const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
+    constexpr int kDisplayFd = 3; // where the server writes its display number
+    const std::string displayFd = std::to_string(kDisplayFd);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        // The server goes with the test process and holds none of the test's descriptors
+        // (its output least of all).
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || quiet < 0 ||
+            dup2(fds[1], kDisplayFd) != kDisplayFd || dup2(quiet, STDIN_FILENO) < 0 ||
+            dup2(quiet, STDOUT_FILENO) < 0 || dup2(quiet, STDERR_FILENO) < 0 ||
+            close_range(kDisplayFd + 1, ~0U, 0) != 0) {
+            _exit(127);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
+    if (quiet >= 0) {
+        close(quiet);
+    }
     std::string number;
     char c = 0;
     while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
@@ -35,6 +51,7 @@ PrivateDisplay::PrivateDisplay() {
 PrivateDisplay::~PrivateDisplay() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
 }

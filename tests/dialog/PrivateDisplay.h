@@ -8,7 +8,8 @@
 
 class PrivateDisplay {
 public:
-    // Starts Xvfb (1024 x 768, 24 bits, no TCP) and waits until it accepts clients.
+    // Starts Xvfb (1024 x 768, 24 bits, no TCP) and waits until it accepts clients. The
+    // server is killed when the test process dies, and writes nothing to its output.
     PrivateDisplay();
     // Stops the server.
     ~PrivateDisplay();

@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +21,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
+#include "ProgramProcess.h"
 #include "XWindows.h"
 #include "shell/DialogResource.h"
 
@@ -83,35 +80,24 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        program_.kill();
         x_.reset();
         display_.reset();
     }
 
     void start() {
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            if (chdir(VELORIN_BIN_DIR) != 0) {
-                _exit(127);
-            }
-            setenv("TMPDIR", tempDir_.c_str(), 1);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl("./velorin", "velorin", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const fs::path output = tempDir_.string() + ".out";
+        ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
+                                   {{"TMPDIR", tempDir_.string()},
+                                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                   output.string()));
     }
 
-    bool running() { return pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == 0; }
+    bool running() { return program_.running(); }
 
     static bool press(unsigned long window, const char* key) {
-        const std::string command =
-            "xdotool windowfocus --sync " + std::to_string(window) + " key " + key;
-        return std::system(command.c_str()) == 0;
+        return XWindows::pressKey(window, key);
     }
 
     // The dialog's window once it is shown; message boxes before it are answered with Enter.
@@ -133,18 +119,13 @@ protected:
     // titled "Velorin" other than the dialog seen meanwhile counts as a main window.
     int waitForExit(unsigned long dialog) {
         const auto deadline = Clock::now() + kExitTimeout;
-        while (Clock::now() < deadline) {
-            const unsigned long window = x_->findViewable("Velorin");
-            if (window != 0 && window != dialog) {
+        while (Clock::now() < deadline && running()) {
+            if (x_->findViewable("Velorin", dialog) != 0) {
                 ++mainWindowsSeen_;
-            }
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
             }
             std::this_thread::sleep_for(kPoll);
         }
-        return -1;
+        return program_.waitForExit(std::chrono::milliseconds(0));
     }
 
     // A screenshot of the window once its drawing has settled (two equal shots in a row).
@@ -153,15 +134,16 @@ protected:
         for (int attempt = 0; attempt < 20; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const fs::path ppm = tempDir_ / "dialog.ppm";
-            const std::string command =
-                "import -window " + std::to_string(window) + " -depth 8 " + ppm.string();
+            const std::string command = "timeout -s KILL 10 import -window " +
+                                        std::to_string(window) + " -depth 8 " + ppm.string();
             Picture now;
             if (std::system(command.c_str()) != 0 || !ReadPpm(ppm, &now)) {
                 continue;
             }
             if (now.width == last.width && now.height == last.height && now.rgb == last.rgb) {
-                std::system(
-                    ("import -window " + std::to_string(window) + " " + png.string()).c_str());
+                std::system(("timeout -s KILL 10 import -window " + std::to_string(window) + " " +
+                             png.string())
+                                .c_str());
                 return now;
             }
             last = now;
@@ -171,9 +153,8 @@ protected:
 
     std::unique_ptr<PrivateDisplay> display_;
     std::unique_ptr<XWindows> x_;
+    ProgramProcess program_;
     fs::path tempDir_;
-    pid_t pid_ = 0;
-    int status_ = 0;
     int boxesAnswered_ = 0;
     int mainWindowsSeen_ = 0;
 };

@@ -1,19 +1,21 @@
-// Runs build/bin/velorin on the X display (cwd build/bin, a fresh TMPDIR), waits until its
-// window shows presented frames, ends it with Escape or a close request, and checks the exit
-// code and that no log or temporary file was left behind.
+// Runs build/bin/velorin on an X display of its own (a private Xvfb server; cwd build/bin, a
+// fresh TMPDIR), answers what comes before the show as a user would (Return on the message
+// box saying no full-screen mode is offered, Return on the setup dialog), waits until the
+// main window shows presented frames, ends it with Escape or a close request, and checks the
+// exit code and that no log or temporary file was left behind. The program is killed
+// whenever a test ends before it does.
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "PrivateDisplay.h"
+#include "ProgramProcess.h"
 #include "XWindows.h"
 
 namespace {
@@ -24,14 +26,19 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = std::chrono::seconds(60);
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 constexpr auto kPoll = std::chrono::milliseconds(100);
+// Without a full-screen mode the show runs in a window of this size.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
 
 class VelorinRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        display_ = std::make_unique<PrivateDisplay>();
+        if (!display_->ok()) {
+            GTEST_SKIP() << "needs Xvfb";
         }
-        ASSERT_TRUE(x_.ok()) << "cannot open the X display";
+        x_ = std::make_unique<XWindows>();
+        ASSERT_TRUE(x_->ok()) << "cannot open the X display";
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "data2.zpk"));
         const char* testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -44,69 +51,66 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        program_.kill();
+        x_.reset();
+        display_.reset();
     }
 
     void start() {
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            if (chdir(VELORIN_BIN_DIR) != 0) {
-                _exit(127);
-            }
-            setenv("TMPDIR", tempDir_.c_str(), 1);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl("./velorin", "velorin", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const fs::path output = tempDir_.string() + ".out";
+        ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
+                                   {{"TMPDIR", tempDir_.string()},
+                                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                    {"SDL_AUDIODRIVER", "dummy"}},
+                                   output.string()));
     }
 
-    bool running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
-
-    // The window once it is viewable and its pixels have changed from what it first showed.
-    unsigned long waitForFrames() {
+    // The main window: message boxes ("ERROR") are answered with Return, then the first
+    // "Velorin" window, the setup dialog; the main window is the next "Velorin" window.
+    unsigned long waitForMainWindow() {
         const auto deadline = Clock::now() + kStartTimeout;
-        unsigned long window = 0;
-        std::vector<uint32_t> first;
-        while (Clock::now() < deadline && running()) {
-            if (window == 0) {
-                window = x_.findViewable("Velorin");
-            }
-            if (window != 0) {
-                int width = 0;
-                int height = 0;
-                std::vector<uint32_t> now = x_.pixels(window, &width, &height);
-                ++reads_;
-                if (now.empty()) {
-                    ++emptyReads_;
+        unsigned long dialog = 0;
+        bool accepted = false;
+        while (Clock::now() < deadline && program_.running()) {
+            if (const unsigned long box = x_->findViewable("ERROR")) {
+                if (box != lastBox_) {
+                    ++boxesAnswered_;
+                    lastBox_ = box;
                 }
-                if (first.empty()) {
-                    first = now;
-                } else if (!now.empty() && now != first) {
-                    return window;
-                }
+                XWindows::pressKey(box, "Return");
+            } else if (dialog == 0) {
+                dialog = x_->findViewable("Velorin");
+            } else if (!accepted) {
+                accepted = XWindows::pressKey(dialog, "Return");
+                dialogAccepted_ = accepted;
+            } else if (const unsigned long window = x_->findViewable("Velorin", dialog)) {
+                return window;
             }
             std::this_thread::sleep_for(kPoll);
         }
         return 0;
     }
 
-    // The exit code, or -1 when the program did not end by itself in time.
-    int waitForExit() {
-        const auto deadline = Clock::now() + kExitTimeout;
-        while (Clock::now() < deadline) {
-            const pid_t done = waitpid(pid_, &status_, WNOHANG);
-            if (done == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    // The main window once it is viewable and its pixels have changed from what it first
+    // showed; its size is kept in width_ and height_.
+    unsigned long waitForFrames() {
+        const unsigned long window = waitForMainWindow();
+        const auto deadline = Clock::now() + kStartTimeout;
+        std::vector<uint32_t> first;
+        while (window != 0 && Clock::now() < deadline && program_.running()) {
+            std::vector<uint32_t> now = x_->pixels(window, &width_, &height_);
+            ++reads_;
+            if (now.empty()) {
+                ++emptyReads_;
+            }
+            if (first.empty()) {
+                first = now;
+            } else if (!now.empty() && now != first) {
+                return window;
             }
             std::this_thread::sleep_for(kPoll);
         }
-        return -1;
+        return 0;
     }
 
     void expectNothingLeftBehind() {
@@ -117,28 +121,36 @@ protected:
     }
 
     static constexpr const char* kLogFiles[] = {"CVDebug.log", "GLPortDLL.log", "AudioPortDLL.log"};
-    // What waitForFrames saw, for failure messages.
-    std::string seen() const {
-        return "window reads " + std::to_string(reads_) + ", unreadable " +
-               std::to_string(emptyReads_);
+    // What the waits saw and the program wrote, for failure messages.
+    std::string seen() {
+        return "message boxes answered " + std::to_string(boxesAnswered_) + ", dialog " +
+               (dialogAccepted_ ? "accepted" : "not accepted") + ", window reads " +
+               std::to_string(reads_) + ", unreadable " + std::to_string(emptyReads_) +
+               ", program " + (program_.running() ? "running" : "ended") + "; output:\n" +
+               program_.output();
     }
 
-    XWindows x_;
+    std::unique_ptr<PrivateDisplay> display_;
+    std::unique_ptr<XWindows> x_;
+    ProgramProcess program_;
+    fs::path tempDir_;
+    unsigned long lastBox_ = 0;
+    int boxesAnswered_ = 0;
+    bool dialogAccepted_ = false;
     int reads_ = 0;
     int emptyReads_ = 0;
-    fs::path tempDir_;
-    pid_t pid_ = 0;
-    int status_ = 0;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 TEST_F(VelorinRunTest, EscapeEndsTheShowWithExitCodeZero) {
     start();
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
-    const std::string command =
-        "xdotool windowfocus --sync " + std::to_string(window) + " key Escape";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_EQ(width_, kWindowWidth);
+    EXPECT_EQ(height_, kWindowHeight);
+    ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
     expectNothingLeftBehind();
 }
 
@@ -146,8 +158,8 @@ TEST_F(VelorinRunTest, CloseRequestEndsTheShowWithExitCodeZero) {
     start();
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
-    ASSERT_TRUE(x_.requestClose(window));
-    EXPECT_EQ(waitForExit(), 0);
+    ASSERT_TRUE(x_->requestClose(window));
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
     expectNothingLeftBehind();
 }
 

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -29,16 +30,18 @@ XWindows::~XWindows() {
     }
 }
 
-unsigned long XWindows::findViewable(const std::string& title) {
+unsigned long XWindows::findViewable(const std::string& title, unsigned long except) {
     if (display_ == nullptr) {
         return 0;
     }
-    return search(DefaultRootWindow(display_), title, 0);
+    return search(DefaultRootWindow(display_), title, except, 0);
 }
 
-unsigned long XWindows::search(unsigned long window, const std::string& title, int depth) {
+unsigned long XWindows::search(unsigned long window, const std::string& title, unsigned long except,
+                               int depth) {
     XWindowAttributes attributes{};
-    if (nameOf(window) == title && XGetWindowAttributes(display_, window, &attributes) != 0 &&
+    if (window != except && nameOf(window) == title &&
+        XGetWindowAttributes(display_, window, &attributes) != 0 &&
         attributes.map_state == IsViewable) {
         return window;
     }
@@ -54,7 +57,7 @@ unsigned long XWindows::search(unsigned long window, const std::string& title, i
     }
     unsigned long found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
-        found = search(children[i], title, depth + 1);
+        found = search(children[i], title, except, depth + 1);
     }
     if (children != nullptr) {
         XFree(children);
@@ -71,6 +74,12 @@ std::string XWindows::nameOf(unsigned long window) {
         XFree(property.value);
     }
     return name;
+}
+
+bool XWindows::pressKey(unsigned long window, const std::string& key) {
+    const std::string command =
+        "timeout -s KILL 10 xdotool windowfocus --sync " + std::to_string(window) + " key " + key;
+    return std::system(command.c_str()) == 0;
 }
 
 bool XWindows::requestClose(unsigned long window) {

@@ -20,8 +20,11 @@ public:
     bool ok() const { return display_ != nullptr; }
 
     // The first viewable window (searched depth first from the root) whose WM_NAME is the
-    // title, or 0.
-    unsigned long findViewable(const std::string& title);
+    // title, other than except, or 0.
+    unsigned long findViewable(const std::string& title, unsigned long except = 0);
+    // Focuses the window and types the key (an xdotool key name) with xdotool, which is
+    // killed after a few seconds if it hangs. False when that did not work.
+    static bool pressKey(unsigned long window, const std::string& key);
     // Sends WM_DELETE_WINDOW through WM_PROTOCOLS. False when the window is gone.
     bool requestClose(unsigned long window);
     // The window's pixels as 0xRRGGBB values, row by row; empty when they cannot be read.
@@ -29,7 +32,8 @@ public:
 
 private:
     std::string nameOf(unsigned long window);
-    unsigned long search(unsigned long window, const std::string& title, int depth);
+    unsigned long search(unsigned long window, const std::string& title, unsigned long except,
+                         int depth);
 
     _XDisplay* display_ = nullptr;
 };
