@@ -25,6 +25,15 @@ GLint levelWidth(GLenum target, GLint level) {
     return width;
 }
 
+// The bound 2D texture drawn unlit (GL_REPLACE) over the whole viewport; texturing is switched
+// off again afterwards.
+void drawBoundTexture() {
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawUnitQuad();
+    glDisable(GL_TEXTURE_2D);
+}
+
 TEST_F(JpegTextureTest, GreyPixelGivesOneLevelRgbTexture) {
     const auto file = dir_.write("grey.jpg", encodeJpeg(1, 1, 1, {200}));
     TextureRecord record;
@@ -103,11 +112,8 @@ TEST_F(JpegTextureTest, NonPowerOfTwoPictureIsRescaledAndSampled) {
     EXPECT_GT(width, 0);
     EXPECT_EQ(width & (width - 1), 0) << "GLU rescales to a power of two, got " << width;
 
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawUnitQuad();
-    glDisable(GL_TEXTURE_2D);
+    drawBoundTexture();
     const auto centre = readPixelsRgb().at(128, 128);
     EXPECT_NEAR(centre[0], 240, 4);
     EXPECT_NEAR(centre[1], 120, 4);
@@ -121,10 +127,7 @@ TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
     TextureRecord record;
     ASSERT_TRUE(
         loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    drawUnitQuad();
-    glDisable(GL_TEXTURE_2D);
+    drawBoundTexture();
     const RgbImage frame = readPixelsRgb();
     writePng(VELORIN_BIN_DIR "/../tests/resources-photograph.png", frame);
 
