@@ -4,7 +4,9 @@
 // answering, and a click on OK ends the dialog with the procedure's EndDialog value.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -79,9 +81,9 @@ bool ClickAt(XWindows& x, unsigned long window, double unitsX, double unitsY) {
     }
     const int px = static_cast<int>(unitsX * width / kWidth);
     const int py = static_cast<int>(unitsY * height / kHeight);
-    const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                std::to_string(px) + " " + std::to_string(py) +
-                                " sleep 0.2 click 1 sleep 0.3";
+    const std::string command = "timeout -s KILL 10 xdotool mousemove --window " +
+                                std::to_string(window) + " " + std::to_string(px) + " " +
+                                std::to_string(py) + " sleep 0.2 click 1 sleep 0.3";
     return std::system(command.c_str()) == 0;
 }
 
@@ -95,27 +97,36 @@ TEST(DialogGtkXTest, MouseClicksReachTheControlsAtTheirTemplatePositions) {
     ASSERT_TRUE(Win32RegisterDialogTemplate(instance, kResource, ClickTemplate()));
     commands = Commands{};
     bool clicked = false;
-    std::thread user([&clicked] {
+    std::atomic<bool> ended{false};
+    std::thread user([&clicked, &ended] {
         XWindows x;
         unsigned long window = 0;
-        for (int i = 0; i < 100 && window == 0; ++i) {
+        for (int i = 0; i < 100 && window == 0 && !ended; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             window = x.findViewable("Click Probe");
         }
-        if (window == 0) {
-            return; // the dialog ends with Escape below
+        if (window != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            clicked = ClickAt(x, window, 12, 13) && // the check box's indicator
+                      ClickAt(x, window, 33, 37) && // "Other", disabled by then
+                      ClickAt(x, window, 33, 65);   // "OK"
+            if (x.findViewable("Click Probe") != 0) {
+                XWindows::pressKey(window, "Escape");
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        clicked = ClickAt(x, window, 12, 13) && // the check box's indicator
-                  ClickAt(x, window, 33, 37) && // "Other", disabled by then
-                  ClickAt(x, window, 33, 65);   // "OK"
-        if (x.findViewable("Click Probe") != 0) {
-            std::system(
-                ("xdotool windowfocus --sync " + std::to_string(window) + " key Escape").c_str());
+        // A dialog nobody can end would keep the test waiting for ever: give up instead.
+        for (int i = 0; i < 100 && !ended; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!ended) {
+            std::fprintf(stderr, "the dialog did not end (window %s)\n",
+                         window != 0 ? "found" : "never shown");
+            std::_Exit(1);
         }
     });
     const INT_PTR result =
         DialogBoxParamA(instance, MAKEINTRESOURCEA(kResource), nullptr, ClickProc, 0);
+    ended = true;
     user.join();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(result, 42);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -74,7 +76,9 @@ protected:
         ASSERT_TRUE(x_->ok()) << "cannot open the X display";
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
         const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        tempDir_ = fs::path(::testing::TempDir()) / (std::string("velorin_dialog_") + name);
+        // Named per process: the same test may run in other build trees at the same time.
+        tempDir_ = fs::path(::testing::TempDir()) /
+                   ("velorin_dialog_" + std::string(name) + "_" + std::to_string(getpid()));
         fs::remove_all(tempDir_);
         fs::create_directories(tempDir_);
     }
@@ -83,16 +87,22 @@ protected:
         program_.kill();
         x_.reset();
         display_.reset();
+        if (!tempDir_.empty() && !HasFailure()) {
+            fs::remove_all(tempDir_);
+            fs::remove(outputFile());
+        }
     }
 
     void start() {
-        const fs::path output = tempDir_.string() + ".out";
         ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
                                    {{"TMPDIR", tempDir_.string()},
                                     {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                     {"SDL_AUDIODRIVER", "dummy"}},
-                                   output.string()));
+                                   outputFile().string()));
     }
+
+    // What the program writes, kept beside the temporary directory after a failure.
+    fs::path outputFile() const { return tempDir_.string() + ".out"; }
 
     bool running() { return program_.running(); }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -42,7 +44,9 @@ protected:
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "data2.zpk"));
         const char* testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        tempDir_ = fs::path(::testing::TempDir()) / (std::string("velorin_e2e_") + testName);
+        // Named per process: the same test may run in other build trees at the same time.
+        tempDir_ = fs::path(::testing::TempDir()) /
+                   ("velorin_e2e_" + std::string(testName) + "_" + std::to_string(getpid()));
         fs::remove_all(tempDir_);
         fs::create_directories(tempDir_);
         for (const char* name : kLogFiles) {
@@ -54,16 +58,22 @@ protected:
         program_.kill();
         x_.reset();
         display_.reset();
+        if (!tempDir_.empty() && !HasFailure()) {
+            fs::remove_all(tempDir_);
+            fs::remove(outputFile());
+        }
     }
 
     void start() {
-        const fs::path output = tempDir_.string() + ".out";
         ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
                                    {{"TMPDIR", tempDir_.string()},
                                     {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                     {"SDL_AUDIODRIVER", "dummy"}},
-                                   output.string()));
+                                   outputFile().string()));
     }
+
+    // What the program writes, kept beside the temporary directory after a failure.
+    fs::path outputFile() const { return tempDir_.string() + ".out"; }
 
     // The main window: message boxes ("ERROR") are answered with Return, then the first
     // "Velorin" window, the setup dialog; the main window is the next "Velorin" window.
