@@ -61,15 +61,19 @@ bool ProgramProcess::start(const std::string& directory, const std::string& prog
     const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output < 0 || input < 0) {
-        close(output);
-        close(input);
+        for (const int fd : {output, input}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
         return false;
     }
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // getppid() differs when the test died before the death signal was armed.
         if (setpgid(0, 0) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-            _exit(126); // the test is already gone
+            _exit(126);
         }
         if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
             dup2(output, STDERR_FILENO) < 0 || close_range(3, ~0U, 0) != 0 ||
