@@ -4,10 +4,14 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 std::string writeCgTestFile(const std::string& stem, const std::string& text) {
     static int counter = 0;
-    std::string path =
-        ::testing::TempDir() + "cgtest_" + stem + "_" + std::to_string(++counter) + ".cg";
+    // CTest runs each case in a process of its own, several at once: the process id keeps
+    // their files apart.
+    std::string path = ::testing::TempDir() + "cgtest_" + std::to_string(getpid()) + "_" + stem +
+                       "_" + std::to_string(++counter) + ".cg";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return path;
