@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(inputs.begin(), inputs.end());
+    if (inputs.empty()) {
+        std::fprintf(stderr, "no seed files found: a replay without seeds checks nothing\n");
+        return 1;
+    }
     std::mt19937 rng(12345);
     size_t runs = 0;
     LLVMFuzzerTestOneInput(nullptr, 0);

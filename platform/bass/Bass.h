@@ -2,22 +2,22 @@
 // stream a music file, read its position and its spectrum. Written over SDL2 audio (output,
 // device list), libsndfile (decoding) and kissfft (spectrum, Spectrum.h).
 //
-// | Call                      | What it does here                                      | Fidelity
-// |---------------------------|--------------------------------------------------------|-------------------------
-// | BASS_GetVersion           | 0x00080001                                             | constant
-// | BASS_GetDeviceDescription | SDL output devices in SDL's order                      | names kept
-// while loaded | BASS_Init / BASS_Free     | opens / closes the SDL device; -2 = no-sound device |
-// rate, mono, 8-bit honoured | BASS_GetInfo              | capability flags and rate range of the
-// open device     | DirectSound-style bits | BASS_StreamCreateFile     | a libsndfile stream (WAV,
-// FLAC, Ogg Vorbis, Opus, MP3) | 16-bit stream format | BASS_ChannelSetSync       | end-of-stream
-// sync: posted message or callback         | SYNC_END only | BASS_Start                | starts the
-// output (silence until a stream plays)       | full | BASS_StreamPlay           | starts a stream
-// from the next device buffer            | flush = from the start | BASS_ChannelGetPosition   |
-// bytes of the stream's format the device has consumed   | monotonic, see below |
-// BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                          | full |
-// BASS_ChannelGetData       | BASS_DATA_FFT1024 only: 512 magnitudes (Spectrum.h)    | Hann,
-// centred sine = 1.0 | BASS_ErrorGetCode         | error of the last call (0 = success) | numbers
-// below
+// clang-format off
+// | Call                      | What it does here                                    | Fidelity
+// |---------------------------|------------------------------------------------------|---------------------------
+// | BASS_GetVersion           | 0x00080001                                           | constant
+// | BASS_GetDeviceDescription | SDL output devices in SDL's order                    | names kept while loaded
+// | BASS_Init / BASS_Free     | opens / closes the SDL device; -2 = no-sound device  | rate, mono, 8-bit honoured
+// | BASS_GetInfo              | capability flags and rate range of the open device   | DirectSound-style bits
+// | BASS_StreamCreateFile     | a libsndfile stream: WAV, FLAC, Ogg, Opus, MP3       | 16-bit stream format
+// | BASS_ChannelSetSync       | end-of-stream sync: posted message or callback       | SYNC_END only
+// | BASS_Start                | starts the output (silence until a stream plays)     | full
+// | BASS_StreamPlay           | starts a stream from the next device buffer          | flush = from the start
+// | BASS_ChannelGetPosition   | bytes of the stream's format the device has consumed | monotonic, see below
+// | BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                        | full
+// | BASS_ChannelGetData       | BASS_DATA_FFT1024 only: 512 magnitudes (Spectrum.h)  | Hann, centred sine = 1.0
+// | BASS_ErrorGetCode         | error of the last call (0 = success)                 | numbers below
+// clang-format on
 //
 // Every call except BASS_GetVersion and BASS_ErrorGetCode sets the last error, 0 on success,
 // so the number stays readable until the next call. All calls come from one thread; output,

@@ -56,7 +56,7 @@ TEST(JpegDecoder, RealWorldPicturesDecode) {
         {"earthSpherical.jpg", 2048, 1024},
     };
     for (const Known& known : pictures) {
-        const std::string path = std::string("/work/shared/realworld/jpeg/") + known.file;
+        const std::string path = std::string(VELORIN_SOURCE_DIR "/../shared/realworld/jpeg/") + known.file;
         int width = 0;
         int height = 0;
         int channels = 0;
@@ -131,7 +131,7 @@ TEST(JpegDecoder, TruncatedPictureStillDecodesItsSize) {
 }
 
 TEST(LoadJpeg, MissingOrNullFileFailsWithEmptyOutputs) {
-    const char* names[] = {nullptr, "/nonexistent/velorin/picture.jpg", "/work/shared/realworld"};
+    const char* names[] = {nullptr, "/nonexistent/velorin/picture.jpg", VELORIN_SOURCE_DIR};
     for (const char* name : names) {
         int width = 9;
         int height = 9;

@@ -123,7 +123,7 @@ TEST_F(JpegTextureTest, NonPowerOfTwoPictureIsRescaledAndSampled) {
 // Draws a real photograph on a quad whose t runs from 0 at the bottom to 1 at the top: the flip
 // makes it appear upright. Compares the frame with the decoded picture, upright and upside down.
 TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
-    const char* file = "/work/shared/realworld/jpeg/earthCylindric.jpg";
+    const char* file = VELORIN_SOURCE_DIR "/../shared/realworld/jpeg/earthCylindric.jpg";
     TextureRecord record;
     ASSERT_TRUE(
         loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
