@@ -56,7 +56,8 @@ TEST(JpegDecoder, RealWorldPicturesDecode) {
         {"earthSpherical.jpg", 2048, 1024},
     };
     for (const Known& known : pictures) {
-        const std::string path = std::string(VELORIN_SOURCE_DIR "/../shared/realworld/jpeg/") + known.file;
+        const std::string path =
+            std::string(VELORIN_SOURCE_DIR "/../shared/realworld/jpeg/") + known.file;
         int width = 0;
         int height = 0;
         int channels = 0;
