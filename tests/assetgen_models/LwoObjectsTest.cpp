@@ -18,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -34,6 +36,11 @@ const ObjectCase kObjects[] = {
     {"creature", ShowObjects::creatureBody},
     {"scene9_model", ShowObjects::scene9Model},
 };
+
+// Printed into the listed test names: the default print would show the pointers' bytes.
+void PrintTo(const ObjectCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LwoObjectFile : public testing::TestWithParam<ObjectCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -63,9 +64,19 @@ TEST(CgCompiler, TranslatesTheMirrorFragmentProgram) {
 }
 
 struct Translation {
+    const char* name;     // the test's name: letters, digits and '_' only
     const char* body;     // statements of a fragment main with float4 a, float3 v, float f
     const char* expected; // a piece of the GLSL
 };
+
+// The cases print as their names, so the listed test names stay the same from build to build.
+void PrintTo(const Translation& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <class Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
 
 class CgTranslations : public ::testing::TestWithParam<Translation> {};
 
@@ -81,29 +92,43 @@ TEST_P(CgTranslations, WritesGlsl) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CgTranslations,
     ::testing::Values(
-        Translation{"return mul(a, M);", "(u_a * u_M)"},
-        Translation{"return mul(M, a) * 2;", "((u_M * u_a) * 2.0)"},
-        Translation{"float4x4 N = M * M; return N[1];", "matrixCompMult(u_M, u_M)"},
-        Translation{"return M[2];", "vec4(u_M[0][2], u_M[1][2], u_M[2][2], u_M[3][2])"},
-        Translation{"float2x2 R = float2x2(1, 2, 3, 4); return a * R[0].x;",
+        Translation{"MulRowVectorByMatrix", "return mul(a, M);", "(u_a * u_M)"},
+        Translation{"MulMatrixByColumnVector", "return mul(M, a) * 2;", "((u_M * u_a) * 2.0)"},
+        Translation{"MatrixProductIsComponentwise", "float4x4 N = M * M; return N[1];",
+                    "matrixCompMult(u_M, u_M)"},
+        Translation{"MatrixRowIndex", "return M[2];",
+                    "vec4(u_M[0][2], u_M[1][2], u_M[2][2], u_M[3][2])"},
+        Translation{"MatrixConstructorIsRowMajor",
+                    "float2x2 R = float2x2(1, 2, 3, 4); return a * R[0].x;",
                     "transpose(mat2(1, 2, 3, 4))"},
-        Translation{"return f.xxxx;", "vec4(u_f)"},
-        Translation{"return saturate(a);", "clamp(u_a, 0.0, 1.0)"},
-        Translation{"return lerp(a, a * 2, 0.5);", "mix(u_a, (u_a * 2.0), vec4(0.5))"},
-        Translation{"return float4(frac(v), rsqrt(f));", "vec4(fract(u_v), inversesqrt(u_f))"},
-        Translation{"float4 b = a; b.xy = v.zx; b += 1; return b;", "(u_b += 1.0)"},
-        Translation{"if (f > 0.5) return a; else return -a;", "if ((u_f > 0.5))"},
-        Translation{"if (a.w < 0) discard; return a;", "discard;"},
-        Translation{"const float k = 1e-3; return a * (f < k ? k : f);", "0.001"},
-        Translation{"return float4(atan2(v.y, v.x), pow(f, 2.0), 0, 1);", "atan(u_v.y, u_v.x)"},
-        Translation{"return a * 010 + a[0x3];", "((u_a * 10.0) + u_a[3])"}));
+        Translation{"ScalarSwizzle", "return f.xxxx;", "vec4(u_f)"},
+        Translation{"Saturate", "return saturate(a);", "clamp(u_a, 0.0, 1.0)"},
+        Translation{"Lerp", "return lerp(a, a * 2, 0.5);", "mix(u_a, (u_a * 2.0), vec4(0.5))"},
+        Translation{"FracAndRsqrt", "return float4(frac(v), rsqrt(f));",
+                    "vec4(fract(u_v), inversesqrt(u_f))"},
+        Translation{"SwizzleAssignAndCompound", "float4 b = a; b.xy = v.zx; b += 1; return b;",
+                    "(u_b += 1.0)"},
+        Translation{"IfElse", "if (f > 0.5) return a; else return -a;", "if ((u_f > 0.5))"},
+        Translation{"Discard", "if (a.w < 0) discard; return a;", "discard;"},
+        Translation{"ConstAndConditional", "const float k = 1e-3; return a * (f < k ? k : f);",
+                    "0.001"},
+        Translation{"Atan2AndPow", "return float4(atan2(v.y, v.x), pow(f, 2.0), 0, 1);",
+                    "atan(u_v.y, u_v.x)"},
+        Translation{"LeadingZeroAndHexIntegers", "return a * 010 + a[0x3];",
+                    "((u_a * 10.0) + u_a[3])"}),
+    caseName<Translation>);
 
 struct Failure {
+    const char* name; // the test's name: letters, digits and '_' only
     const char* source;
     int line;
     int column;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CgErrors : public ::testing::TestWithParam<Failure> {};
 
@@ -123,76 +148,97 @@ constexpr const char* kHead = "float4 main(float4 a : TEXCOORD0) : COLOR {\n";
 INSTANTIATE_TEST_SUITE_P(
     Syntax, CgErrors,
     ::testing::Values(
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a\n}", 3, 1, "expected ';'"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  for (;;) {}\n}", 2, 3,
+        Failure{"MissingSemicolon", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a\n}", 3,
+                1, "expected ';'"},
+        Failure{"ForLoop", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  for (;;) {}\n}", 2, 3,
                 "'for' is outside the supported Cg subset"},
-        Failure{"struct S { float x; };", 1, 1, "'struct' is outside"},
-        Failure{"uniform float4 g;\nfloat4 main() : COLOR { return g; }", 1, 1, "global variables"},
-        Failure{"float4 main(float2x3 m : TEXCOORD0) : COLOR { return 0; }", 1, 13,
-                "type 'float2x3' is outside"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return (float4)a;\n}", 2, 10,
-                "casts are outside"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  a++; return a;\n}", 2, 4, "'++'"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a %\n 2;\n}", 2, 12,
-                "operator '%'"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  float b[2]; return a;\n}", 2, 10,
-                "arrays are outside"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {", 1, 44, "expected '}'"}));
+        Failure{"Struct", "struct S { float x; };", 1, 1, "'struct' is outside"},
+        Failure{"GlobalVariable", "uniform float4 g;\nfloat4 main() : COLOR { return g; }", 1, 1,
+                "global variables"},
+        Failure{"NonSquareMatrix", "float4 main(float2x3 m : TEXCOORD0) : COLOR { return 0; }", 1,
+                13, "type 'float2x3' is outside"},
+        Failure{"Cast", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return (float4)a;\n}", 2,
+                10, "casts are outside"},
+        Failure{"Increment", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  a++; return a;\n}", 2,
+                4, "'++'"},
+        Failure{"Modulo", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a %\n 2;\n}", 2,
+                12, "operator '%'"},
+        Failure{"Array", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  float b[2]; return a;\n}",
+                2, 10, "arrays are outside"},
+        Failure{"MissingBrace", "float4 main(float4 a : TEXCOORD0) : COLOR {", 1, 44,
+                "expected '}'"}),
+    caseName<Failure>);
 
 INSTANTIATE_TEST_SUITE_P(
     Types, CgErrors,
     ::testing::Values(
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  float3 b = a;\n  return a;\n}", 2,
+        Failure{"NarrowingInitialiser",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  float3 b = a;\n  return a;\n}", 2,
                 14, "cannot convert float4 to float3"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a + a.xyz;\n}", 2, 12,
+        Failure{"MixedVectorSizes",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a + a.xyz;\n}", 2, 12,
                 "same size"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a.xyq;\n}", 2, 10,
-                "not a swizzle"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return b;\n}", 2, 10,
+        Failure{"BadSwizzle", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a.xyq;\n}", 2,
+                10, "not a swizzle"},
+        Failure{"Undeclared", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return b;\n}", 2, 10,
                 "'b' is not declared"},
-        Failure{"float4 main(float4 a : TEXCOORD0, uniform sampler2D s) : COLOR {\n"
+        Failure{"Tex2DCoordinate",
+                "float4 main(float4 a : TEXCOORD0, uniform sampler2D s) : COLOR {\n"
                 "  return tex2D(s, a.xyz);\n}",
                 2, 19, "wrong coordinate type float3"},
-        Failure{"float4 main(float4 a : TEXCOORD0, uniform float4 u) : COLOR {\n"
+        Failure{"AssignToUniform",
+                "float4 main(float4 a : TEXCOORD0, uniform float4 u) : COLOR {\n"
                 "  u = a; return u;\n}",
                 2, 3, "uniform parameter 'u' cannot be assigned"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return mul(a, a);\n}", 2, 10,
+        Failure{"MulWithoutMatrix",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return mul(a, a);\n}", 2, 10,
                 "'mul' needs a matrix"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return float4(a.xy, 1);\n}", 2, 10,
+        Failure{"ConstructorComponentCount",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return float4(a.xy, 1);\n}", 2, 10,
                 "needs 4 components but is given 3"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a.xx = a.xy;\n}", 2, 10,
+        Failure{"AssignToRepeatedSwizzle",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a.xx = a.xy;\n}", 2, 10,
                 "cannot be assigned"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  if (a.x) return a;\n"
+        Failure{"NonBoolCondition",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  if (a.x) return a;\n"
                 "  return a;\n}",
                 2, 7, "must be bool"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a * 99999999999;\n}", 2, 14,
+        Failure{"IntegerTooLarge",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a * 99999999999;\n}", 2, 14,
                 "integer 99999999999 is too large"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a[4];\n}", 2, 12,
-                "index 4 is out of range"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  float4 x = a;\n}", 1, 1,
-                "must end with a return"},
-        Failure{"float4 f(float4 x) { return f(x); }\n"
+        Failure{"IndexOutOfRange", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return a[4];\n}",
+                2, 12, "index 4 is out of range"},
+        Failure{"MissingReturn", "float4 main(float4 a : TEXCOORD0) : COLOR {\n  float4 x = a;\n}",
+                1, 1, "must end with a return"},
+        Failure{"Recursion",
+                "float4 f(float4 x) { return f(x); }\n"
                 "float4 main(float4 a : TEXCOORD0) : COLOR { return f(a); }",
                 1, 29, "recursion"},
-        Failure{"float4 main(float4 a : TEXCOORD0) : COLOR {\n  return cross(a, a);\n}", 2, 16,
-                "'cross' takes two float3"}));
+        Failure{"CrossNeedsFloat3",
+                "float4 main(float4 a : TEXCOORD0) : COLOR {\n  return cross(a, a);\n}", 2, 16,
+                "'cross' takes two float3"}),
+    caseName<Failure>);
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, CgErrors,
     ::testing::Values(
-        Failure{"float4 main(float4 a) : COLOR { return a; }", 1, 20, "needs a semantic"},
-        Failure{"float4 main(float4 a : POSITION) : COLOR { return a; }", 1, 20,
-                "POSITION is not a fragment input"},
-        Failure{"float4 main(float4 a : TEXCOORD0) { return a; }", 1, 1,
+        Failure{"InputWithoutSemantic", "float4 main(float4 a) : COLOR { return a; }", 1, 20,
+                "needs a semantic"},
+        Failure{"PositionAsFragmentInput", "float4 main(float4 a : POSITION) : COLOR { return a; }",
+                1, 20, "POSITION is not a fragment input"},
+        Failure{"ResultWithoutSemantic", "float4 main(float4 a : TEXCOORD0) { return a; }", 1, 1,
                 "result of entry function 'main' needs a semantic"},
-        Failure{"float4 other(float4 a : TEXCOORD0) : COLOR { return a; }", 1, 1,
+        Failure{"NoMain", "float4 other(float4 a : TEXCOORD0) : COLOR { return a; }", 1, 1,
                 "entry function 'main' not found"},
-        Failure{"void main(float4 a : TEXCOORD0, out float4 c : COLOR, out float4 d : COLOR0)"
+        Failure{"ColorUsedTwice",
+                "void main(float4 a : TEXCOORD0, out float4 c : COLOR, out float4 d : COLOR0)"
                 " { c = a; d = a; }",
                 1, 66, "COLOR0 is used twice"},
-        Failure{"float4 main(float4 a : TEXCOORD0, uniform float4 u : TEXCOORD1) : COLOR"
+        Failure{"UniformWithSemantic",
+                "float4 main(float4 a : TEXCOORD0, uniform float4 u : TEXCOORD1) : COLOR"
                 " { return a; }",
-                1, 50, "cannot have a semantic"}));
+                1, 50, "cannot have a semantic"}),
+    caseName<Failure>);
 
 TEST(CgCompiler, VertexProgramsNeedAPositionOutput) {
     CgCompileResult r = vertex("void main(float4 p : POSITION, out float4 t : TEXCOORD0)"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 TEST(CgLexer, SplitsWordsNumbersAndOperatorsWithPositions) {
@@ -43,11 +46,21 @@ TEST(CgLexer, SplitsWordsNumbersAndOperatorsWithPositions) {
 }
 
 struct LexError {
+    const char* name; // the test's name: letters, digits and '_' only
     const char* source;
     int line;
     int column;
     const char* message;
 };
+
+// Printed into the listed test names, which must not change from one build to the next.
+void PrintTo(const LexError& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string lexErrorName(const ::testing::TestParamInfo<LexError>& info) {
+    return info.param.name;
+}
 
 class CgLexerErrors : public ::testing::TestWithParam<LexError> {};
 
@@ -64,13 +77,15 @@ TEST_P(CgLexerErrors, ReportsPosition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CgLexerErrors,
-                         ::testing::Values(LexError{"a\n  @", 2, 3, "unexpected character '@'"},
-                                           LexError{"x /* open", 1, 3, "unterminated comment"},
-                                           LexError{"\n#include \"x\"", 2, 1, "preprocessor"},
-                                           LexError{"1.0e+", 1, 4, "exponent"},
-                                           LexError{"12abc", 1, 3, "after number"},
-                                           LexError{"0x", 1, 1, "hexadecimal"},
-                                           LexError{"a \x01", 1, 3, "code 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CgLexerErrors,
+    ::testing::Values(LexError{"UnexpectedCharacter", "a\n  @", 2, 3, "unexpected character '@'"},
+                      LexError{"UnterminatedComment", "x /* open", 1, 3, "unterminated comment"},
+                      LexError{"PreprocessorLine", "\n#include \"x\"", 2, 1, "preprocessor"},
+                      LexError{"EmptyExponent", "1.0e+", 1, 4, "exponent"},
+                      LexError{"LettersAfterNumber", "12abc", 1, 3, "after number"},
+                      LexError{"HexWithoutDigits", "0x", 1, 1, "hexadecimal"},
+                      LexError{"ControlCharacter", "a \x01", 1, 3, "code 1"}),
+    lexErrorName);
 
 } // namespace

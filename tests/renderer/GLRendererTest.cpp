@@ -171,15 +171,24 @@ TEST_F(GLRendererTest, RefusedFullScreenModeFailsWithTheUnknownText) {
     EXPECT_EQ(boxes_, std::vector<std::string>{"Unknown renderer error has occured."});
 }
 
+struct InitFailureCase {
+    const char* name; // the test's name: letters, digits and '_' only
+    Win32Failure failure;
+};
+
+void PrintTo(const InitFailureCase& initCase, std::ostream* out) {
+    *out << initCase.name;
+}
+
 class GLRendererInitFailureTest : public GLRendererTest,
-                                  public ::testing::WithParamInterface<Win32Failure> {};
+                                  public ::testing::WithParamInterface<InitFailureCase> {};
 
 TEST_P(GLRendererInitFailureTest, EveryFailingCallEndsInitWithoutACode) {
     Win32AllowNullContexts(true);
     callbackCalls = 0;
     GLRenderer renderer;
     configure(renderer, true);
-    Win32SetFailure(GetParam(), true);
+    Win32SetFailure(GetParam().failure, true);
     EXPECT_FALSE(renderer.Init(&window_, countingCallback));
     EXPECT_EQ(callbackCalls, 0);
     EXPECT_EQ(renderer.getCode(), EngineError::NoErrorCode);
@@ -189,10 +198,16 @@ TEST_P(GLRendererInitFailureTest, EveryFailingCallEndsInitWithoutACode) {
     EXPECT_FALSE(renderer.hasDeviceContext());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, GLRendererInitFailureTest,
-                         ::testing::Values(Win32Failure::GetDC, Win32Failure::ChoosePixelFormat,
-                                           Win32Failure::SetPixelFormat,
-                                           Win32Failure::CreateContext, Win32Failure::MakeCurrent));
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GLRendererInitFailureTest,
+    ::testing::Values(InitFailureCase{"GetDC", Win32Failure::GetDC},
+                      InitFailureCase{"ChoosePixelFormat", Win32Failure::ChoosePixelFormat},
+                      InitFailureCase{"SetPixelFormat", Win32Failure::SetPixelFormat},
+                      InitFailureCase{"CreateContext", Win32Failure::CreateContext},
+                      InitFailureCase{"MakeCurrent", Win32Failure::MakeCurrent}),
+    [](const ::testing::TestParamInfo<InitFailureCase>& param) {
+        return std::string(param.param.name);
+    });
 
 struct ShutdownCase {
     Win32Failure failure;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -69,6 +70,11 @@ struct LookupCase {
     long long sizeOfId1;
     long long sizeOfId2;
 };
+
+// Printed into the listed test names: the default print would show the vector's pointers.
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PackLookup : public DataPackTest, public ::testing::WithParamInterface<LookupCase> {};
 

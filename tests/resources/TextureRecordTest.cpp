@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +23,11 @@ struct SizedCase {
     GLenum type;
     size_t bytesPerPixel;
 };
+
+// Printed into the listed test names: the default print would show the padding bytes too.
+void PrintTo(const SizedCase& c, std::ostream* out) {
+    *out << "Bits" << c.bits;
+}
 
 class SizedRecord : public ::testing::TestWithParam<SizedCase> {};
 
