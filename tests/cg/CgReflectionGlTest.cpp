@@ -4,6 +4,7 @@
 #include "toolkit/effects/CgReflection.h"
 
 #include "CgTestFiles.h"
+#include "platform/cg/Cg.h"
 #include "platform/win32/Win32Testing.h"
 #include "resources/DataPack.h"
 #include "resources/PackWriter.h"

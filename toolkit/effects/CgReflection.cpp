@@ -1,6 +1,7 @@
 #include "toolkit/effects/CgReflection.h"
 
 #include "common/RendererInterface.h"
+#include "platform/cg/Cg.h"
 #include "common/SystemServices.h"
 #include "resources/JpegTexture.h"
 #include "resources/TempFile.h"
@@ -42,12 +43,28 @@ const CubeFace CubeFaceTable[6] = {
 
 } // namespace
 
-CgReflection::CgReflection() = default;
+struct CgReflection::CgHandles {
+    CGcontext context = nullptr;
+    CGprogram vertexProgram = nullptr;
+    CGparameter mtrx4x4ObjToWorld = nullptr;
+    CGparameter pntEyePositionObjSpace = nullptr;
+    CGparameter texNormalmap = nullptr;
+    CGparameter texReflection = nullptr;
+    CGparameter Y = nullptr;
+    CGparameter Z = nullptr;
+    CGparameter X = nullptr;
+    CGparameter mtrx4x4ObjToClip = nullptr;
+    CGprofile vertexProfile = CG_PROFILE_UNKNOWN;
+    CGprofile fragmentProfile = CG_PROFILE_UNKNOWN;
+    CGprogram fragmentProgram = nullptr;
+};
+
+CgReflection::CgReflection() : cg_(std::make_unique<CgHandles>()) {}
 
 CgReflection::~CgReflection() {
-    if (context_ != nullptr) {
-        cgDestroyContext(context_);
-        context_ = nullptr;
+    if (cg_->context != nullptr) {
+        cgDestroyContext(cg_->context);
+        cg_->context = nullptr;
     }
     // The texture records delete their names (cube map first, as declared last-to-first).
 }
@@ -68,44 +85,44 @@ bool CgReflection::load() {
     TempFile holder;
     bool ok = true;
 
-    context_ = cgCreateContext();
-    vertexProfile_ = cgGLGetLatestProfile(CG_GL_VERTEX);
-    fragmentProfile_ = cgGLGetLatestProfile(CG_GL_FRAGMENT);
-    cgGLSetOptimalOptions(vertexProfile_);
-    cgGLSetOptimalOptions(fragmentProfile_);
+    cg_->context = cgCreateContext();
+    cg_->vertexProfile = cgGLGetLatestProfile(CG_GL_VERTEX);
+    cg_->fragmentProfile = cgGLGetLatestProfile(CG_GL_FRAGMENT);
+    cgGLSetOptimalOptions(cg_->vertexProfile);
+    cgGLSetOptimalOptions(cg_->fragmentProfile);
 
     const char* path = holder.Extract(kVertexProgramEntry);
-    vertexProgram_ =
-        cgCreateProgramFromFile(context_, CG_SOURCE, path, vertexProfile_, nullptr, nullptr);
+    cg_->vertexProgram = cgCreateProgramFromFile(cg_->context, CG_SOURCE, path, cg_->vertexProfile,
+                                                 nullptr, nullptr);
     ok = checkCgError() && ok;
     path = holder.Extract(kFragmentProgramEntry);
-    fragmentProgram_ =
-        cgCreateProgramFromFile(context_, CG_SOURCE, path, fragmentProfile_, nullptr, nullptr);
+    cg_->fragmentProgram = cgCreateProgramFromFile(cg_->context, CG_SOURCE, path,
+                                                   cg_->fragmentProfile, nullptr, nullptr);
     ok = checkCgError() && ok;
 
-    cgGLLoadProgram(vertexProgram_);
+    cgGLLoadProgram(cg_->vertexProgram);
     ok = checkCgError() && ok;
-    cgGLLoadProgram(fragmentProgram_);
-    ok = checkCgError() && ok;
-
-    mtrx4x4ObjToClip_ = cgGetNamedParameter(vertexProgram_, "mtrx4x4ObjToClip");
-    ok = checkCgError() && ok;
-    mtrx4x4ObjToWorld_ = cgGetNamedParameter(vertexProgram_, "mtrx4x4ObjToWorld");
-    ok = checkCgError() && ok;
-    pntEyePositionObjSpace_ = cgGetNamedParameter(vertexProgram_, "pntEyePositionObjSpace");
-    ok = checkCgError() && ok;
-    texNormalmap_ = cgGetNamedParameter(fragmentProgram_, "texNormalmap");
-    ok = checkCgError() && ok;
-    texReflection_ = cgGetNamedParameter(fragmentProgram_, "texReflection");
-    ok = checkCgError() && ok;
-    X_ = cgGetNamedParameter(vertexProgram_, "X");
-    Y_ = cgGetNamedParameter(vertexProgram_, "Y");
-    Z_ = cgGetNamedParameter(vertexProgram_, "Z");
+    cgGLLoadProgram(cg_->fragmentProgram);
     ok = checkCgError() && ok;
 
-    cgGLBindProgram(vertexProgram_);
-    cgGLBindProgram(fragmentProgram_);
-    usable_ = ok && vertexProgram_ != nullptr && fragmentProgram_ != nullptr;
+    cg_->mtrx4x4ObjToClip = cgGetNamedParameter(cg_->vertexProgram, "mtrx4x4ObjToClip");
+    ok = checkCgError() && ok;
+    cg_->mtrx4x4ObjToWorld = cgGetNamedParameter(cg_->vertexProgram, "mtrx4x4ObjToWorld");
+    ok = checkCgError() && ok;
+    cg_->pntEyePositionObjSpace = cgGetNamedParameter(cg_->vertexProgram, "pntEyePositionObjSpace");
+    ok = checkCgError() && ok;
+    cg_->texNormalmap = cgGetNamedParameter(cg_->fragmentProgram, "texNormalmap");
+    ok = checkCgError() && ok;
+    cg_->texReflection = cgGetNamedParameter(cg_->fragmentProgram, "texReflection");
+    ok = checkCgError() && ok;
+    cg_->X = cgGetNamedParameter(cg_->vertexProgram, "X");
+    cg_->Y = cgGetNamedParameter(cg_->vertexProgram, "Y");
+    cg_->Z = cgGetNamedParameter(cg_->vertexProgram, "Z");
+    ok = checkCgError() && ok;
+
+    cgGLBindProgram(cg_->vertexProgram);
+    cgGLBindProgram(cg_->fragmentProgram);
+    usable_ = ok && cg_->vertexProgram != nullptr && cg_->fragmentProgram != nullptr;
 
     loadJpegTexture(holder.Extract(kNormalMapEntry), normalMap_.name, GL_LINEAR, GL_LINEAR,
                     GL_TEXTURE_2D, GL_TEXTURE_2D);
@@ -207,32 +224,33 @@ void CgReflection::draw(bool spin) {
         return;
     }
 
-    cgGLSetTextureParameter(texNormalmap_, normalMap_.name);
-    cgGLSetTextureParameter(texReflection_, cubeMap_.name);
-    cgGLSetStateMatrixParameter(mtrx4x4ObjToWorld_, CG_GL_MODELVIEW_MATRIX, CG_GL_MATRIX_IDENTITY);
-    cgGLSetStateMatrixParameter(mtrx4x4ObjToClip_, CG_GL_MODELVIEW_PROJECTION_MATRIX,
+    cgGLSetTextureParameter(cg_->texNormalmap, normalMap_.name);
+    cgGLSetTextureParameter(cg_->texReflection, cubeMap_.name);
+    cgGLSetStateMatrixParameter(cg_->mtrx4x4ObjToWorld, CG_GL_MODELVIEW_MATRIX,
+                                CG_GL_MATRIX_IDENTITY);
+    cgGLSetStateMatrixParameter(cg_->mtrx4x4ObjToClip, CG_GL_MODELVIEW_PROJECTION_MATRIX,
                                 CG_GL_MATRIX_IDENTITY);
     checkCgError();
 
     const Vec3 rows[3] = {m.row(0), m.row(1), m.row(2)};
-    cgGLSetParameter3fv(pntEyePositionObjSpace_, &reflectionEye.x);
-    cgGLSetParameter3fv(X_, &rows[0].x);
-    cgGLSetParameter3fv(Y_, &rows[1].x);
-    cgGLSetParameter3fv(Z_, &rows[2].x);
+    cgGLSetParameter3fv(cg_->pntEyePositionObjSpace, &reflectionEye.x);
+    cgGLSetParameter3fv(cg_->X, &rows[0].x);
+    cgGLSetParameter3fv(cg_->Y, &rows[1].x);
+    cgGLSetParameter3fv(cg_->Z, &rows[2].x);
     checkCgError();
 
-    cgGLEnableProfile(vertexProfile_);
-    cgGLEnableProfile(fragmentProfile_);
+    cgGLEnableProfile(cg_->vertexProfile);
+    cgGLEnableProfile(cg_->fragmentProfile);
     checkCgError();
 
-    cgGLEnableTextureParameter(texNormalmap_);
-    cgGLEnableTextureParameter(texReflection_);
+    cgGLEnableTextureParameter(cg_->texNormalmap);
+    cgGLEnableTextureParameter(cg_->texReflection);
     glCallList(DisplayListTable[0]);
     checkCgError();
 
-    cgGLDisableProfile(fragmentProfile_);
-    cgGLDisableProfile(vertexProfile_);
-    cgGLDisableTextureParameter(texNormalmap_);
-    cgGLDisableTextureParameter(texReflection_);
+    cgGLDisableProfile(cg_->fragmentProfile);
+    cgGLDisableProfile(cg_->vertexProfile);
+    cgGLDisableTextureParameter(cg_->texNormalmap);
+    cgGLDisableTextureParameter(cg_->texReflection);
     drawing_ = false;
 }

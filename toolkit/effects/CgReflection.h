@@ -8,10 +8,11 @@
 // Leaves: see each operation.
 #pragma once
 
-#include "platform/cg/Cg.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/math/Mat4.h"
 #include "toolkit/math/Vec3.h"
+
+#include <memory>
 
 // The animation phase draw reads (and the ring segments of scene 8): each user scene sets it
 // to (music time - scene start) x 0.024 before drawing.
@@ -67,21 +68,13 @@ public:
     uint32_t cubeMapTexture() const { return cubeMap_.name; }
 
 private:
+    // The Cg context, programs, parameters and profiles; defined with the Cg run time in the
+    // source file, so users of the effect see no Cg types. Always present.
+    struct CgHandles;
+
     TextureRecord normalMap_;
     TextureRecord cubeMap_;
-    CGcontext context_ = nullptr;
-    CGprogram vertexProgram_ = nullptr;
-    CGparameter mtrx4x4ObjToWorld_ = nullptr;
-    CGparameter pntEyePositionObjSpace_ = nullptr;
-    CGparameter texNormalmap_ = nullptr;
-    CGparameter texReflection_ = nullptr;
-    CGparameter Y_ = nullptr;
-    CGparameter Z_ = nullptr;
-    CGparameter X_ = nullptr;
-    CGparameter mtrx4x4ObjToClip_ = nullptr;
-    CGprofile vertexProfile_ = CG_PROFILE_UNKNOWN;
-    CGprofile fragmentProfile_ = CG_PROFILE_UNKNOWN;
-    CGprogram fragmentProgram_ = nullptr;
+    std::unique_ptr<CgHandles> cg_;
 
     bool usable_ = false;
     bool drawing_ = false;
