@@ -1,6 +1,6 @@
 // The music library layer: the flat calls the sound module makes to open an output device,
 // stream a music file, read its position and its spectrum. Written over SDL2 audio (output,
-// device list), libsndfile (decoding) and kissfft (spectrum, Spectrum.h).
+// device list), libsndfile (decoding) and kissfft (spectrum, FftAnalyser.h).
 //
 // clang-format off
 // | Call                      | What it does here                                    | Fidelity
@@ -15,7 +15,7 @@
 // | BASS_StreamPlay           | starts a stream from the next device buffer          | flush = from the start
 // | BASS_ChannelGetPosition   | bytes of the stream's format the device has consumed | monotonic, see below
 // | BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                        | full
-// | BASS_ChannelGetData       | BASS_DATA_FFT1024 only: 512 magnitudes (Spectrum.h)  | Hann, centred sine = 1.0
+// | BASS_ChannelGetData       | BASS_DATA_FFT1024 only: 512 magnitudes (FftAnalyser.h)  | Hann, centred sine = 1.0
 // | BASS_ErrorGetCode         | error of the last call (0 = success)                 | numbers below
 // clang-format on
 //
@@ -153,7 +153,7 @@ QWORD BASS_ChannelGetPosition(DWORD handle);
 // bytes converted to seconds of the stream's format; -1 with 5 for no such stream.
 float BASS_ChannelBytes2Seconds(DWORD handle, QWORD bytes);
 
-// With BASS_DATA_FFT1024: writes 512 floats (Spectrum.h) of the mono mix of the 1024 frames
+// With BASS_DATA_FFT1024: writes 512 floats (FftAnalyser.h) of the mono mix of the 1024 frames
 // that end at the current position and returns 2048 (bytes written). Frames before the start
 // count as silence; after the end, or before play, the values are those of silence. Other
 // requests: (DWORD)-1 with 20. (DWORD)-1 with 5 for no such stream.

@@ -13,7 +13,7 @@
 #include "platform/bass/BassOutput.h"
 #include "platform/bass/BassStream.h"
 #include "platform/bass/MusicDecoder.h"
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 class BassMixer {
 public:
@@ -61,6 +61,6 @@ private:
     HSTREAM nextStream_ = 1;
     HSYNC nextSync_ = 1;
     std::vector<float> mix_;
-    Spectrum spectrum_;
+    FftAnalyser spectrum_;
     float mono_[kSpectrumFftSize] = {};
 };

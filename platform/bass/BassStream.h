@@ -11,7 +11,7 @@
 
 #include "platform/bass/Bass.h"
 #include "platform/bass/MusicDecoder.h"
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 class BassStream {
 public:

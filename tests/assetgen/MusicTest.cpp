@@ -4,7 +4,7 @@
 #include "tests/assetgen/ShowPacks.h"
 
 #include "platform/bass/MusicDecoder.h"
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ protected:
 
     // Bin 1 of the spectrum of the 1024 samples before time t, as the sound layer computes it.
     static float binOne(double t) {
-        static Spectrum spectrum;
+        static FftAnalyser spectrum;
         float window[kSpectrumFftSize];
         float magnitudes[kSpectrumBins];
         const long end = std::lround(t * kRate);
@@ -168,7 +168,7 @@ TEST(ShowMusicAtHalfRate, EveryBeatOfTheLoudStretchStillFlashes) {
             break;
         }
     }
-    Spectrum spectrum;
+    FftAnalyser spectrum;
     float window[kSpectrumFftSize];
     float magnitudes[kSpectrumBins];
     int flashes = 0;

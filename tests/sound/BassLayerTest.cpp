@@ -11,7 +11,7 @@
 
 #include "platform/bass/Bass.h"
 #include "platform/bass/BassTesting.h"
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 #include "tests/sound/SoundTestFiles.h"
 
 namespace {

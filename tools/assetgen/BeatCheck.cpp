@@ -1,13 +1,13 @@
 #include "tools/assetgen/BeatCheck.h"
 
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 #include <algorithm>
 #include <cmath>
 
 std::vector<float> binOneTrace(const std::vector<float>& mono, int rate, double from, double to,
                                double step) {
-    Spectrum spectrum;
+    FftAnalyser spectrum;
     std::vector<float> window(kSpectrumFftSize);
     std::vector<float> magnitudes(kSpectrumBins);
     std::vector<float> trace;

@@ -1,5 +1,5 @@
 // The generator's self-check of the music against what the show reads from it: bin 1 of the
-// sound layer's spectrum (Spectrum.h) of the last 1024 mono samples, sampled every 10 ms.
+// sound layer's spectrum (FftAnalyser.h) of the last 1024 mono samples, sampled every 10 ms.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/SoundInterface.h"
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 class CaptureSound : public SoundInterface {
 public:
@@ -56,7 +56,7 @@ private:
     int rate_ = 0;
     std::string path_;
     std::string error_;
-    Spectrum spectrum_;
+    FftAnalyser spectrum_;
     float window_[kSpectrumFftSize] = {};
     float magnitudes_[kSpectrumBins] = {};
 };

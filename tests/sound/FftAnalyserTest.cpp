@@ -1,4 +1,4 @@
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ int PeakBin(const std::vector<float>& magnitudes) {
 
 } // namespace
 
-TEST(Spectrum, FullScaleSineCentredOnBinReadsOne) {
-    Spectrum spectrum;
+TEST(FftAnalyser, FullScaleSineCentredOnBinReadsOne) {
+    FftAnalyser spectrum;
     std::vector<float> magnitudes(kSpectrumBins);
     for (int bin : {2, 5, 93, 300, 510}) {
         spectrum.compute(Sine(bin, kSpectrumFftSize, 1.0).data(), magnitudes.data());
@@ -43,8 +43,8 @@ TEST(Spectrum, FullScaleSineCentredOnBinReadsOne) {
     }
 }
 
-TEST(Spectrum, MagnitudeScalesWithAmplitude) {
-    Spectrum spectrum;
+TEST(FftAnalyser, MagnitudeScalesWithAmplitude) {
+    FftAnalyser spectrum;
     std::vector<float> magnitudes(kSpectrumBins);
     spectrum.compute(Sine(40, kSpectrumFftSize, 0.25).data(), magnitudes.data());
     EXPECT_NEAR(magnitudes[40], 0.25f, 1e-3f);
@@ -53,8 +53,8 @@ TEST(Spectrum, MagnitudeScalesWithAmplitude) {
     EXPECT_NEAR(magnitudes[1], 0.3f, 1e-3f);
 }
 
-TEST(Spectrum, OneKilohertzAt44100PeaksInItsBin) {
-    Spectrum spectrum;
+TEST(FftAnalyser, OneKilohertzAt44100PeaksInItsBin) {
+    FftAnalyser spectrum;
     std::vector<float> magnitudes(kSpectrumBins);
     spectrum.compute(Sine(1000.0, 44100.0, 1.0).data(), magnitudes.data());
     EXPECT_EQ(PeakBin(magnitudes), static_cast<int>(std::lround(1000.0 * 1024.0 / 44100.0)));
@@ -62,8 +62,8 @@ TEST(Spectrum, OneKilohertzAt44100PeaksInItsBin) {
     EXPECT_GT(magnitudes[PeakBin(magnitudes)], 0.8f);
 }
 
-TEST(Spectrum, SilenceAndConstantOffset) {
-    Spectrum spectrum;
+TEST(FftAnalyser, SilenceAndConstantOffset) {
+    FftAnalyser spectrum;
     std::vector<float> magnitudes(kSpectrumBins, -1.0f);
     std::vector<float> samples(kSpectrumFftSize, 0.0f);
     spectrum.compute(samples.data(), magnitudes.data());

@@ -14,12 +14,12 @@
 constexpr int kSpectrumFftSize = 1024;
 constexpr int kSpectrumBins = 512;
 
-class Spectrum {
+class FftAnalyser {
 public:
-    Spectrum();
-    ~Spectrum();
-    Spectrum(const Spectrum&) = delete;
-    Spectrum& operator=(const Spectrum&) = delete;
+    FftAnalyser();
+    ~FftAnalyser();
+    FftAnalyser(const FftAnalyser&) = delete;
+    FftAnalyser& operator=(const FftAnalyser&) = delete;
 
     // samples: kSpectrumFftSize mono samples, oldest first. magnitudes: kSpectrumBins values
     // written as described above. Non-finite input gives non-finite output, never a fault.

@@ -1,4 +1,4 @@
-#include "platform/bass/Spectrum.h"
+#include "platform/bass/FftAnalyser.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +12,7 @@ constexpr float kScale = 4.0f / static_cast<float>(kSpectrumFftSize);
 
 } // namespace
 
-Spectrum::Spectrum() : config_(kiss_fftr_alloc(kSpectrumFftSize, 0, nullptr, nullptr)) {
+FftAnalyser::FftAnalyser() : config_(kiss_fftr_alloc(kSpectrumFftSize, 0, nullptr, nullptr)) {
     if (config_ == nullptr) {
         throw std::bad_alloc();
     }
@@ -21,11 +21,11 @@ Spectrum::Spectrum() : config_(kiss_fftr_alloc(kSpectrumFftSize, 0, nullptr, nul
     }
 }
 
-Spectrum::~Spectrum() {
+FftAnalyser::~FftAnalyser() {
     kiss_fftr_free(config_);
 }
 
-void Spectrum::compute(const float* samples, float* magnitudes) {
+void FftAnalyser::compute(const float* samples, float* magnitudes) {
     for (int n = 0; n < kSpectrumFftSize; ++n) {
         input_[n] = samples[n] * window_[n];
     }
