@@ -15,7 +15,7 @@
 // | BASS_StreamPlay           | starts a stream from the next device buffer          | flush = from the start
 // | BASS_ChannelGetPosition   | bytes of the stream's format the device has consumed | monotonic, see below
 // | BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                        | full
-// | BASS_ChannelGetData       | BASS_DATA_FFT1024 only: 512 magnitudes (FftAnalyser.h)  | Hann, centred sine = 1.0
+// | BASS_ChannelGetData       | FFT1024 only: 512 magnitudes (FftAnalyser.h)         | Hann, centred sine = 1.0
 // | BASS_ErrorGetCode         | error of the last call (0 = success)                 | numbers below
 // clang-format on
 //
