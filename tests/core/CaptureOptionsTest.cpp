@@ -51,6 +51,27 @@ TEST(CaptureOptionsTest, VideoDefaultsToFullReplayOfTheWholeShow) {
     EXPECT_EQ(ranged.replay, ReplayMode::Scene);
 }
 
+// One command line for each form of the usage text, with every common option given.
+TEST(CaptureOptionsTest, EveryFormOfTheUsageIsAccepted) {
+    const std::vector<std::vector<const char*>> forms = {
+        {"--out", "d", "--at", "1,2"},
+        {"--out", "d", "--from", "1", "--to", "2", "--loading-screen"},
+        {"--out", "d", "--loading-screen"},
+        {"--video", "v.mp4"},
+        {"--video", "v.mp4", "--from", "1", "--to", "2"},
+    };
+    const std::vector<const char*> common = {"--size", "320x240", "--fps", "30",       "--replay",
+                                             "scene",  "--seed",  "7",     "--scenes", "1,2"};
+    for (std::vector<const char*> args : forms) {
+        args.insert(args.begin(), common.begin(), common.end());
+        CaptureOptions options;
+        std::string error;
+        EXPECT_TRUE(parse(args, options, error)) << args[10] << " " << args[11] << ": " << error;
+        EXPECT_EQ(options.fps, 30);
+        EXPECT_EQ(options.scenes, (std::vector<int>{1, 2}));
+    }
+}
+
 TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
     const std::vector<std::vector<const char*>> bad = {
         {},

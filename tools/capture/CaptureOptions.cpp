@@ -7,9 +7,12 @@
 #include <cstring>
 
 const char* const kCaptureUsage =
-    "usage: velorin-capture [--size WxH] (--at T1,T2,... | --from A --to B [--fps N])\n"
-    "                       (--out DIR | --video FILE.mp4) [--replay full|scene] [--seed N]\n"
-    "                       [--loading-screen] [--scenes N,M,...]\n";
+    "usage: velorin-capture [common] --out DIR (--at T1,T2,... | --from A --to B)\n"
+    "                       [--loading-screen]\n"
+    "       velorin-capture [common] --out DIR --loading-screen\n"
+    "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
+    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
+    "--video without --from/--to renders the whole show.\n";
 
 namespace {
 
