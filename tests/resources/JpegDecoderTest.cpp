@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -45,6 +46,9 @@ TEST(JpegDecoder, RowsComeTopToBottomAsRgb) {
 }
 
 TEST(JpegDecoder, RealWorldPicturesDecode) {
+    if (!std::filesystem::is_directory(VELORIN_SOURCE_DIR "/../shared/realworld/jpeg")) {
+        GTEST_SKIP() << "the real-world pictures are not beside the source tree";
+    }
     struct Known {
         const char* file;
         int width;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -124,6 +125,9 @@ TEST_F(JpegTextureTest, NonPowerOfTwoPictureIsRescaledAndSampled) {
 // makes it appear upright. Compares the frame with the decoded picture, upright and upside down.
 TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
     const char* file = VELORIN_SOURCE_DIR "/../shared/realworld/jpeg/earthCylindric.jpg";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "the real-world pictures are not beside the source tree";
+    }
     TextureRecord record;
     ASSERT_TRUE(
         loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
