@@ -1,6 +1,8 @@
-// A stand-in "GLPort.dll" for the renderer host's tests. TEST_MODULE_BEHAVIOUR picks what it
-// does: 0 exports no factory, 1 a factory that returns null, 2 a renderer whose Init and
-// Shutdown fail and whose ShowError shows "test renderer error".
+// A stand-in "GLPort.dll" for the shell and setup dialog tests. TEST_MODULE_BEHAVIOUR picks
+// what it does: 0 exports no factory, 1 a factory that returns null, 2 a renderer whose Init
+// and Shutdown fail and whose ShowError shows "test renderer error", 3 a quiet renderer that
+// cannot initialise (there is no GL on the null backend), shuts down cleanly and never shows a
+// message, so a test sees only the dialog's and the shell's messages.
 
 #include "common/RendererInterface.h"
 
@@ -14,25 +16,31 @@ TEST_MODULE_EXPORT float LibraryVersion() {
 TEST_MODULE_EXPORT RendererInterface* CreateRendererInterface(int) {
     return nullptr;
 }
-#elif TEST_MODULE_BEHAVIOUR == 2
+#elif TEST_MODULE_BEHAVIOUR == 2 || TEST_MODULE_BEHAVIOUR == 3
 namespace {
 
-class FailingRenderer : public RendererInterface {
+constexpr bool kQuiet = TEST_MODULE_BEHAVIOUR == 3;
+
+class StandInRenderer : public RendererInterface {
 public:
     uint32_t GetWidth() override { return width_; }
     uint32_t GetHeight() override { return height_; }
-    void ShowError() override { MessageBoxA(nullptr, "test renderer error", "ERROR", 0x10); }
+    void ShowError() override {
+        if (!kQuiet) {
+            MessageBoxA(nullptr, "test renderer error", "ERROR", 0x10);
+        }
+    }
     void SetRefreshRate(uint32_t) override {}
     void SetBitsPerPixel(uint8_t) override {}
     void SetHeight(uint32_t height) override { height_ = height; }
     void SetWidth(uint32_t width) override { width_ = width; }
     void SetWindowed(bool) override {}
     bool Init(HWND*, GraphicsCallback) override { return false; }
-    bool Shutdown() override { return false; }
-    bool Present() override { return false; }
+    bool Shutdown() override { return kQuiet; }
+    bool Present() override { return kQuiet; }
     const char* GetName() override { return "Test"; }
-    bool BeginFrame() override { return false; }
-    bool EndFrame() override { return false; }
+    bool BeginFrame() override { return kQuiet; }
+    bool EndFrame() override { return kQuiet; }
 
 private:
     uint32_t width_ = 0;
@@ -42,6 +50,6 @@ private:
 } // namespace
 
 TEST_MODULE_EXPORT RendererInterface* CreateRendererInterface(int variant) {
-    return variant == 0 ? new FailingRenderer() : nullptr;
+    return variant == 0 ? new StandInRenderer() : nullptr;
 }
 #endif
