@@ -22,9 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "PrivateDisplay.h"
-#include "ProgramProcess.h"
-#include "XWindows.h"
+#include "ProgramOnDisplayTest.h"
 #include "shell/DialogResource.h"
 
 namespace {
@@ -65,44 +63,9 @@ bool ReadPpm(const fs::path& path, Picture* picture) {
     return static_cast<std::size_t>(in.gcount()) == picture->rgb.size();
 }
 
-class SetupDialogXTest : public ::testing::Test {
+class SetupDialogXTest : public ProgramOnDisplayTest {
 protected:
-    void SetUp() override {
-        display_ = std::make_unique<PrivateDisplay>();
-        if (!display_->ok()) {
-            GTEST_SKIP() << "needs Xvfb";
-        }
-        x_ = std::make_unique<XWindows>();
-        ASSERT_TRUE(x_->ok()) << "cannot open the X display";
-        ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
-        const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // Named per process: the same test may run in other build trees at the same time.
-        tempDir_ = fs::path(::testing::TempDir()) /
-                   ("velorin_dialog_" + std::string(name) + "_" + std::to_string(getpid()));
-        fs::remove_all(tempDir_);
-        fs::create_directories(tempDir_);
-    }
-
-    void TearDown() override {
-        program_.kill();
-        x_.reset();
-        display_.reset();
-        if (!tempDir_.empty() && !HasFailure()) {
-            fs::remove_all(tempDir_);
-            fs::remove(outputFile());
-        }
-    }
-
-    void start() {
-        ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
-                                   {{"TMPDIR", tempDir_.string()},
-                                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
-                                   outputFile().string()));
-    }
-
-    // What the program writes, kept beside the temporary directory after a failure.
-    fs::path outputFile() const { return tempDir_.string() + ".out"; }
+    SetupDialogXTest() : ProgramOnDisplayTest("velorin_dialog_") {}
 
     bool running() { return program_.running(); }
 
@@ -161,10 +124,6 @@ protected:
         return Picture{};
     }
 
-    std::unique_ptr<PrivateDisplay> display_;
-    std::unique_ptr<XWindows> x_;
-    ProgramProcess program_;
-    fs::path tempDir_;
     int boxesAnswered_ = 0;
     int mainWindowsSeen_ = 0;
 };

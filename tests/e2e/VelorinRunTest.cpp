@@ -16,9 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "PrivateDisplay.h"
-#include "ProgramProcess.h"
-#include "XWindows.h"
+#include "ProgramOnDisplayTest.h"
 
 namespace {
 
@@ -32,48 +30,20 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 
-class VelorinRunTest : public ::testing::Test {
+class VelorinRunTest : public ProgramOnDisplayTest {
 protected:
+    VelorinRunTest() : ProgramOnDisplayTest("velorin_e2e_") {}
+
     void SetUp() override {
-        display_ = std::make_unique<PrivateDisplay>();
-        if (!display_->ok()) {
-            GTEST_SKIP() << "needs Xvfb";
+        ProgramOnDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        x_ = std::make_unique<XWindows>();
-        ASSERT_TRUE(x_->ok()) << "cannot open the X display";
-        ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
         ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "data2.zpk"));
-        const char* testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // Named per process: the same test may run in other build trees at the same time.
-        tempDir_ = fs::path(::testing::TempDir()) /
-                   ("velorin_e2e_" + std::string(testName) + "_" + std::to_string(getpid()));
-        fs::remove_all(tempDir_);
-        fs::create_directories(tempDir_);
         for (const char* name : kLogFiles) {
             fs::remove(fs::path(VELORIN_BIN_DIR) / name);
         }
     }
-
-    void TearDown() override {
-        program_.kill();
-        x_.reset();
-        display_.reset();
-        if (!tempDir_.empty() && !HasFailure()) {
-            fs::remove_all(tempDir_);
-            fs::remove(outputFile());
-        }
-    }
-
-    void start() {
-        ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
-                                   {{"TMPDIR", tempDir_.string()},
-                                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                    {"SDL_AUDIODRIVER", "dummy"}},
-                                   outputFile().string()));
-    }
-
-    // What the program writes, kept beside the temporary directory after a failure.
-    fs::path outputFile() const { return tempDir_.string() + ".out"; }
 
     // The main window: message boxes ("ERROR") are answered with Return, then the first
     // "Velorin" window, the setup dialog; the main window is the next "Velorin" window.
@@ -140,10 +110,6 @@ protected:
                program_.output();
     }
 
-    std::unique_ptr<PrivateDisplay> display_;
-    std::unique_ptr<XWindows> x_;
-    ProgramProcess program_;
-    fs::path tempDir_;
     unsigned long lastBox_ = 0;
     int boxesAnswered_ = 0;
     bool dialogAccepted_ = false;

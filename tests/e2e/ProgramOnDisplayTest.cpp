@@ -1,0 +1,44 @@
+#include "ProgramOnDisplayTest.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace fs = std::filesystem;
+
+ProgramOnDisplayTest::ProgramOnDisplayTest(std::string tempPrefix)
+    : tempPrefix_(std::move(tempPrefix)) {}
+
+void ProgramOnDisplayTest::SetUp() {
+    display_ = std::make_unique<PrivateDisplay>();
+    if (!display_->ok()) {
+        GTEST_SKIP() << "needs Xvfb";
+    }
+    x_ = std::make_unique<XWindows>();
+    ASSERT_TRUE(x_->ok()) << "cannot open the X display";
+    ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
+    const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Named per process: the same test may run in other build trees at the same time.
+    tempDir_ = fs::path(::testing::TempDir()) /
+               (tempPrefix_ + std::string(name) + "_" + std::to_string(getpid()));
+    fs::remove_all(tempDir_);
+    fs::create_directories(tempDir_);
+}
+
+void ProgramOnDisplayTest::TearDown() {
+    program_.kill();
+    x_.reset();
+    display_.reset();
+    if (!tempDir_.empty() && !HasFailure()) {
+        fs::remove_all(tempDir_);
+        fs::remove(outputFile());
+    }
+}
+
+void ProgramOnDisplayTest::start() {
+    ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
+                               {{"TMPDIR", tempDir_.string()},
+                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                {"SDL_AUDIODRIVER", "dummy"}},
+                               outputFile().string()));
+}
