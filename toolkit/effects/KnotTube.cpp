@@ -31,6 +31,17 @@ KnotTube::KnotTube() {
         delta_[k] = zero;
         normals_[k] = zero;
     }
+    int next = 0;
+    for (int i = 0; i < kRings; ++i) {
+        const int i1 = (i + 1) % kRings;
+        for (int j = 0; j < kCorners; ++j) {
+            const int j1 = (j + 1) % kCorners;
+            quadIndices_[next++] = static_cast<uint32_t>(i * kCorners + j);
+            quadIndices_[next++] = static_cast<uint32_t>(i * kCorners + j1);
+            quadIndices_[next++] = static_cast<uint32_t>(i1 * kCorners + j1);
+            quadIndices_[next++] = static_cast<uint32_t>(i1 * kCorners + j);
+        }
+    }
 }
 
 void KnotTube::setCrossSection(float radius) {
@@ -104,18 +115,14 @@ void KnotTube::stepMorph(float progress) {
 }
 
 void KnotTube::draw() const {
-    glBegin(GL_QUADS);
-    for (int i = 0; i < kRings; ++i) {
-        const int i1 = (i + 1) % kRings;
-        for (int j = 0; j < kCorners; ++j) {
-            const int j1 = (j + 1) % kCorners;
-            const int quad[4] = {i * kCorners + j, i * kCorners + j1, i1 * kCorners + j1,
-                                 i1 * kCorners + j};
-            for (int k : quad) {
-                glNormal3f(normals_[k].x, normals_[k].y, normals_[k].z);
-                glVertex3f(drawn_[k].x, drawn_[k].y, drawn_[k].z);
-            }
-        }
-    }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    // Only positions and normals come from arrays, whatever other arrays the caller left on.
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, drawn_);
+    glNormalPointer(GL_FLOAT, 0, normals_);
+    glDrawElements(GL_QUADS, kQuadIndexCount, GL_UNSIGNED_INT, quadIndices_);
+    glPopClientAttrib();
 }

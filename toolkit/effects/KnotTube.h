@@ -11,11 +11,14 @@
 
 #include "toolkit/math/Vector3.h"
 
+#include <cstdint>
+
 class KnotTube {
 public:
     static constexpr int kRings = 360;
     static constexpr int kCorners = 12;
     static constexpr int kPoints = kRings * kCorners; // 4320
+    static constexpr int kQuadIndexCount = kPoints * 4;
 
     // Every array zero.
     KnotTube();
@@ -34,9 +37,12 @@ public:
     // the morph began, 0 <= x < 1), then every corner's normal: the unit direction from the
     // opposite corner of its ring.
     void stepMorph(float progress);
-    // DrawKnotTube: one GL_QUADS block of kPoints quads, (i, j), (i, j + 1), (i + 1, j + 1),
-    // (i + 1, j), each corner as its normal and its drawn position.
+    // DrawKnotTube: kPoints quads (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j) in ring and
+    // corner order, each corner as its normal and its drawn position, drawn from the arrays
+    // in one call (the client array state is saved and restored around it).
     void draw() const;
+    // The corner indices of the quads in drawing order, four per quad.
+    const uint32_t* quadIndices() const { return quadIndices_; }
 
     Vector3 pathPoint(int ring) const { return path_[ring]; }
     float crossSectionX(int corner) const { return crossX_[corner]; }
@@ -61,4 +67,5 @@ private:
     Vector3 base_[kPoints];
     Vector3 delta_[kPoints];
     Vector3 normals_[kPoints];
+    uint32_t quadIndices_[kQuadIndexCount];
 };
