@@ -24,14 +24,7 @@ uint32_t barTexture = 0;    // pack 46
 
 void DrawOpeningFlash(float t) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glColor4f(1.0f, 1.0f, 1.0f, kFlashEnd - t);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, 0);
-    glPopAttrib();
+    DrawWhiteFlash(kFlashEnd - t);
     glBlendFunc(GL_SRC_COLOR, GL_ONE);
 }
 
