@@ -26,7 +26,8 @@ TEST(Scenes36Frames, Scene3BandsMotionAndLoudBeatFlash) {
 }
 
 TEST(Scenes36Frames, Scene6FlashFadesAndTheFansTurn) {
-    auto frames = CaptureFrames({106.75, 108.0, 110.0, 110.5});
+    // Scene replay: scenes 1 to 5 each get their first frame (scene 3's sets the phases).
+    auto frames = CaptureFrames({106.75, 108.0, 110.0, 110.5}, {"--replay", "scene"});
     ASSERT_EQ(frames.size(), 4u);
     for (int ms : {106750, 108000, 110000}) {
         EXPECT_EQ(LitOutsideTheBand(frames[ms]), 0) << "at " << ms << " ms";
