@@ -14,9 +14,9 @@ bool NotBlack(const std::array<int, 3>& p) {
 
 TEST(Scenes36Frames, Scene3BandsMotionAndLoudBeatFlash) {
     // 60.05 s: just after a loud hit of the beat grid; 60.25 s between two hits.
-    auto frames = CaptureFrames({45.0, 50.0, 50.5, 60.05, 60.25});
-    ASSERT_EQ(frames.size(), 5u);
-    for (int ms : {45000, 50000, 60050, 60250}) {
+    auto frames = CaptureFrames({45.0, 50.0, 50.5, 60.0, 60.05, 60.25});
+    ASSERT_EQ(frames.size(), 6u);
+    for (int ms : {45000, 50000, 60000, 60050, 60250}) {
         EXPECT_EQ(LitOutsideTheBand(frames[ms]), 0) << "at " << ms << " ms";
         EXPECT_GE(BandShare(frames[ms], NotBlack), 0.2) << "at " << ms << " ms";
     }
