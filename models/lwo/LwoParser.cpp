@@ -170,6 +170,12 @@ void LwoParser::moveTo(int64_t end) {
     }
 }
 
+int64_t LwoParser::chunkLength(int64_t& end) {
+    const int64_t length = u4();
+    end = endOf(length, 0);
+    return length;
+}
+
 int64_t LwoParser::endOf(int64_t length, int64_t parent) {
     if (parent == 0 && length > budget_) {
         cutShort_ = true;
@@ -284,8 +290,8 @@ bool LwoParser::readTags() {
         reason_ = "has a TAGS chunk where its data ends";
         return false;
     }
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     while (budget_ > end) {
         std::string tag = s0();
         if (ranOut_) {
@@ -362,8 +368,8 @@ bool LwoParser::readPolygons() {
         return false;
     }
     LwoLayer& layer = *currentLayer();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     layer.polygonType = u4();
     layer.polygons.clear();
     layer.polygonCorners.clear();
@@ -414,8 +420,8 @@ bool LwoParser::readPolygonTags() {
         return false;
     }
     LwoLayer& layer = *currentLayer();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     layer.tagType = u4();
     layer.polygonTags.clear();
     const uint8_t* limit = nullptr;
@@ -447,8 +453,8 @@ void LwoParser::readVertexMap() {
     LwoVertexMap& map = vertexMaps_.back();
     const LwoLayer* layer = currentLayer();
     const uint32_t points = layer != nullptr ? static_cast<uint32_t>(layer->pointCount()) : 0;
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     map.mapType = u4();
     map.dimension = u2();
     map.name = s0();
@@ -494,8 +500,8 @@ void LwoParser::readSurface() {
 }
 
 bool LwoParser::readSurfaceBody(LwoSurface& surface) {
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    chunkLength(end);
     surface.name = s0();
     surface.source = s0();
     while (budget_ > end) {
@@ -633,8 +639,8 @@ bool LwoParser::readBlock(LwoBlock& block, int64_t length, int64_t parent) {
 void LwoParser::readClip() {
     clips_.emplace_back();
     LwoClip& clip = clips_.back();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     clip.index = u4();
     clip.clipType = u4();
     const int64_t subLength = u2();
