@@ -1,10 +1,11 @@
 // Reading LightWave objects: the program's reader against assimp's importer (no
 // post-processing) on the same bytes in memory, per file set, as bytes per second.
-//   BM_LwoObject/show      the five objects of data2.zpk (entries 2 to 6)
-//   BM_Assimp/show         the same bytes through Assimp::Importer::ReadFileFromMemory
-//   BM_LwoObject/realworld the LightWave files of other tools beside the source tree
-//   BM_Assimp/realworld    the same through assimp
-//   BM_LwoObjectFromFile/show  LwoObject::load of the five objects from temporary files
+// Sets: set:0 the five objects of data2.zpk (entries 2 to 6), set:1 the LightWave files of
+// other tools beside the source tree.
+//   BM_LwoObject/set        LwoObject::loadBytes
+//   BM_Assimp/set           Assimp::Importer::ReadFileFromMemory on the same bytes
+//   BM_LwoObjectFromFile/set, BM_AssimpFromFile/set  the same sets from temporary files
+//                           (LwoObject::load, Assimp::Importer::ReadFile)
 // The ratio of the bytes_per_second of BM_LwoObject and BM_Assimp for one set is the reader's
 // advantage on it.
 #include "models/lwo/LwoObject.h"
@@ -112,29 +113,60 @@ void BM_Assimp(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * totalBytes(objects));
 }
 
+// The objects of a set written to temporary files, removed again when the benchmark ends.
+class SetFiles {
+public:
+    explicit SetFiles(const std::vector<Bytes>& objects) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            paths_.push_back(std::filesystem::temp_directory_path() /
+                             ("velorin-lwobench-" + std::to_string(i) + ".lwo"));
+            std::ofstream(paths_.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(objects[i].data()),
+                       static_cast<std::streamsize>(objects[i].size()));
+        }
+    }
+    ~SetFiles() {
+        for (const std::string& path : paths_) {
+            std::remove(path.c_str());
+        }
+    }
+    SetFiles(const SetFiles&) = delete;
+    SetFiles& operator=(const SetFiles&) = delete;
+    const std::vector<std::string>& paths() const { return paths_; }
+
+private:
+    std::vector<std::string> paths_;
+};
+
 void BM_LwoObjectFromFile(benchmark::State& state) {
-    const std::vector<Bytes>& objects = showObjects();
+    const std::vector<Bytes>& objects = objectSet(static_cast<int>(state.range(0)));
     if (!haveSet(state, objects)) {
         return;
     }
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        paths.push_back(std::filesystem::temp_directory_path() /
-                        ("velorin-lwobench-" + std::to_string(i) + ".lwo"));
-        std::ofstream(paths.back(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(objects[i].data()),
-                   static_cast<std::streamsize>(objects[i].size()));
-    }
+    const SetFiles files(objects);
     for (auto _ : state) {
-        for (const std::string& path : paths) {
+        for (const std::string& path : files.paths()) {
             LwoObject object;
             benchmark::DoNotOptimize(object.load(path.c_str()));
         }
     }
     state.SetBytesProcessed(state.iterations() * totalBytes(objects));
-    for (const std::string& path : paths) {
-        std::remove(path.c_str());
+}
+
+void BM_AssimpFromFile(benchmark::State& state) {
+    const std::vector<Bytes>& objects = objectSet(static_cast<int>(state.range(0)));
+    if (!haveSet(state, objects)) {
+        return;
     }
+    const SetFiles files(objects);
+    Assimp::Importer importer;
+    for (auto _ : state) {
+        for (const std::string& path : files.paths()) {
+            benchmark::DoNotOptimize(importer.ReadFile(path, 0));
+            importer.FreeScene();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(objects));
 }
 
 void sets(benchmark::internal::Benchmark* b) {
@@ -143,7 +175,8 @@ void sets(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LwoObject)->Apply(sets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assimp)->Apply(sets)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LwoObjectFromFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LwoObjectFromFile)->Apply(sets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AssimpFromFile)->Apply(sets)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
