@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "demo/Timeline.h"
 #include "shell/SetupDialog.h"
+#include "shell/StartChoices.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowProc.h"
 #include "shell/RendererHost.h"
@@ -10,7 +11,7 @@
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
 
-bool InitializeEngine() {
+bool InitializeEngine(const StartOptions& options) {
     LogStep("Initializing Engine");
     MainWindow* mainWindow = MainWindow::current();
     RendererHost* rendererHost = RendererHost::current();
@@ -20,7 +21,7 @@ bool InitializeEngine() {
     }
 
     // The start-up choices: modules loaded, display mode and sound options stored.
-    if (RunSetupDialog() <= 0) {
+    if (options.useDialog ? RunSetupDialog() <= 0 : !ApplyStartOptions(options)) {
         return false;
     }
 
@@ -43,6 +44,9 @@ bool InitializeEngine() {
         return false;
     }
     LogSucceeded();
+    // Frames wait for the display's refresh (adaptively where the driver offers it) unless
+    // the options ask for them at once; a driver without the choice keeps its own.
+    wglSwapIntervalEXT(options.vsync ? -1 : 0);
 
     SetShowSound(soundHost->GetSound());
     if (!soundHost->InitSound(mainWindow->GetHandleAddress())) {
