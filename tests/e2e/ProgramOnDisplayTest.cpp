@@ -35,10 +35,10 @@ void ProgramOnDisplayTest::TearDown() {
     }
 }
 
-void ProgramOnDisplayTest::start() {
+void ProgramOnDisplayTest::start(const std::vector<std::string>& arguments) {
     ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
                                {{"TMPDIR", tempDir_.string()},
                                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                 {"SDL_AUDIODRIVER", "dummy"}},
-                               outputFile().string()));
+                               outputFile().string(), arguments));
 }

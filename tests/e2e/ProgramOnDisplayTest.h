@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PrivateDisplay.h"
 #include "ProgramProcess.h"
@@ -23,8 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program; fails the test when it cannot.
-    void start();
+    // Starts the program with the arguments; fails the test when it cannot.
+    void start(const std::vector<std::string>& arguments = {});
     // What the program writes, kept beside the temporary directory after a failure.
     std::filesystem::path outputFile() const { return tempDir_.string() + ".out"; }
 

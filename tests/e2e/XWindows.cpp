@@ -65,6 +65,28 @@ unsigned long XWindows::search(unsigned long window, const std::string& title, u
     return found;
 }
 
+std::string XWindows::classOf(unsigned long window) {
+    XClassHint hint{};
+    std::string name;
+    if (XGetClassHint(display_, window, &hint) != 0) {
+        if (hint.res_class != nullptr) {
+            name = hint.res_class;
+        }
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return name;
+}
+
+bool XWindows::position(unsigned long window, int* x, int* y) {
+    Window child = 0;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    return XTranslateCoordinates(display_, window, attributes.root, 0, 0, x, y, &child) != 0;
+}
+
 std::string XWindows::nameOf(unsigned long window) {
     // WM_NAME may be of any text type (STRING, UTF8_STRING); the titles looked for are ASCII.
     XTextProperty property{};
