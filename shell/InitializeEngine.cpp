@@ -10,18 +10,37 @@
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
 
-bool InitializeEngine() {
+namespace {
+
+// The dialog's answer: 1 goes on; -1 means it could not be shown; 0 is the user's Cancel or
+// close, unless filling the dialog or storing the choices failed, which leaves a module host
+// without its interface.
+EngineStart DialogOutcome(INT_PTR result, const RendererHost& rendererHost,
+                          const SoundHost& soundHost) {
+    if (result > 0) {
+        return EngineStart::Ready;
+    }
+    if (result < 0 || rendererHost.GetRenderer() == nullptr || soundHost.GetSound() == nullptr) {
+        return EngineStart::Failed;
+    }
+    return EngineStart::UserEnded;
+}
+
+} // namespace
+
+EngineStart InitializeEngine() {
     LogStep("Initializing Engine");
     MainWindow* mainWindow = MainWindow::current();
     RendererHost* rendererHost = RendererHost::current();
     SoundHost* soundHost = SoundHost::current();
     if (mainWindow == nullptr || rendererHost == nullptr || soundHost == nullptr) {
-        return false;
+        return EngineStart::Failed;
     }
 
     // The start-up choices: modules loaded, display mode and sound options stored.
-    if (RunSetupDialog() <= 0) {
-        return false;
+    const EngineStart choices = DialogOutcome(RunSetupDialog(), *rendererHost, *soundHost);
+    if (choices != EngineStart::Ready) {
+        return choices;
     }
 
     mainWindow->SetTitle("Velorin");
@@ -30,7 +49,7 @@ bool InitializeEngine() {
     if (!mainWindow->Create()) {
         LogFailed();
         mainWindow->Show();
-        return false;
+        return EngineStart::Failed;
     }
     LogSucceeded();
 
@@ -40,7 +59,7 @@ bool InitializeEngine() {
         if (rendererHost->getCode() != EngineError::NoErrorCode) {
             rendererHost->Show();
         }
-        return false;
+        return EngineStart::Failed;
     }
     LogSucceeded();
 
@@ -48,13 +67,13 @@ bool InitializeEngine() {
     if (!soundHost->InitSound(mainWindow->GetHandleAddress())) {
         LogFailed();
         soundHost->Show();
-        return false;
+        return EngineStart::Failed;
     }
     LogSucceeded();
 
     if (!LoadShowMusic()) {
-        return false;
+        return EngineStart::Failed;
     }
     LogSucceeded();
-    return true;
+    return EngineStart::Ready;
 }

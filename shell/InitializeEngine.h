@@ -1,6 +1,12 @@
 // The start-up sequence: the start-up choices, the main window, the renderer (whose Init runs
 // InitializeGraphics), the sound output and the music. Needs the four shell objects of
-// WinMain. False ends the program; every failure has shown its message by then.
+// WinMain. Anything but Ready ends the program; every failure has shown its message by then.
 #pragma once
 
-bool InitializeEngine();
+enum class EngineStart {
+    Ready,     // the show can run
+    UserEnded, // the user ended the setup dialog (Cancel, its close box, a termination signal)
+    Failed,    // the dialog could not be shown or filled, or a later step failed
+};
+
+EngineStart InitializeEngine();

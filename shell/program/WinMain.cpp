@@ -1,5 +1,8 @@
 // The program's entry point, called by the Win32 layer's main(): builds the shell objects,
 // runs the start-up sequence and the main loop, and shuts everything down in reverse order.
+// Exit codes: 0 when the user ended the program (Cancel or closing the setup dialog, Escape,
+// a close request, the end of the music, a termination signal), 1 when start-up or loading
+// failed after its message was shown.
 
 #include "common/Log.h"
 #include "platform/win32/Win32.h"
@@ -10,18 +13,27 @@
 #include "shell/SoundHost.h"
 #include "toolkit/ShowContext.h"
 
+namespace {
+
+constexpr int kUserEndedExitCode = 0;
+constexpr int kStartupFailedExitCode = 1;
+
+} // namespace
+
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Log log("CVDebug.log");
-    int exitCode = 0;
+    int exitCode = kUserEndedExitCode;
     {
         MainWindow mainWindow;
         RendererHost rendererHost;
         SoundHost soundHost;
-        if (InitializeEngine()) {
+        const EngineStart start = InitializeEngine();
+        if (start == EngineStart::Ready) {
             LogSucceeded();
             exitCode = RunMainLoop();
         } else {
             LogFailed();
+            exitCode = start == EngineStart::Failed ? kStartupFailedExitCode : kUserEndedExitCode;
         }
         // The show must not reach the interfaces once the hosts delete them.
         SetShowSound(nullptr);

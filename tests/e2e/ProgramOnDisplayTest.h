@@ -23,8 +23,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program; fails the test when it cannot.
-    void start();
+    // Starts the program; fails the test when it cannot. The variables replace the fixture's
+    // own of the same name; directory is the folder it is started in, program the path it is
+    // started by (the program in build/bin by default).
+    void start(const ProgramProcess::Environment& environment = {},
+               const std::string& directory = VELORIN_BIN_DIR,
+               const std::string& program = "./velorin");
     // What the program writes, kept beside the temporary directory after a failure.
     std::filesystem::path outputFile() const { return tempDir_.string() + ".out"; }
 

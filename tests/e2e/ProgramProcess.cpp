@@ -136,6 +136,10 @@ void ProgramProcess::kill() {
     ended_ = false; // killed, not ended by itself
 }
 
+bool ProgramProcess::signal(int number) {
+    return running() && ::kill(pid_, number) == 0;
+}
+
 std::string ProgramProcess::output() const {
     std::ifstream in(outputFile_);
     std::ostringstream text;

@@ -34,6 +34,8 @@ public:
     int waitForExit(std::chrono::milliseconds timeout);
     // SIGKILL to the group and reap the child; nothing when none was started.
     void kill();
+    // Sends the signal to the child alone (not its group). False when no child is running.
+    bool signal(int number);
 
     // What the child wrote to its output file.
     std::string output() const;

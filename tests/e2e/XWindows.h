@@ -27,6 +27,8 @@ public:
     static bool pressKey(unsigned long window, const std::string& key);
     // Sends WM_DELETE_WINDOW through WM_PROTOCOLS. False when the window is gone.
     bool requestClose(unsigned long window);
+    // The window's size; false when it cannot be read.
+    bool size(unsigned long window, int* width, int* height);
     // The window's pixels as 0xRRGGBB values, row by row; empty when they cannot be read.
     std::vector<uint32_t> pixels(unsigned long window, int* width, int* height);
 
