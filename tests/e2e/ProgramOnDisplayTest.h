@@ -11,7 +11,7 @@
 #include <string>
 
 #include "PrivateDisplay.h"
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "XWindows.h"
 
 class ProgramOnDisplayTest : public ::testing::Test {
