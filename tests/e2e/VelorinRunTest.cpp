@@ -76,13 +76,15 @@ protected:
         ProgramOnDisplayTest::TearDown();
     }
 
-    // Starts the program again for another round of the same test.
-    void restart(const ProgramProcess::Environment& environment = {}) {
+    // Starts the program again for another round of the same test (arguments as for start).
+    void restart(const ProgramProcess::Environment& environment = {},
+                 const std::string& directory = VELORIN_BIN_DIR,
+                 const std::string& program = "./velorin") {
         program_.kill();
         lastBox_ = Box{0, 0, 0};
         boxesAnswered_ = 0;
         dialogAccepted_ = false;
-        start(environment);
+        start(environment, directory, program);
     }
 
     // An ALSA configuration file beside the temporary directory (which must stay empty) with
@@ -149,6 +151,15 @@ protected:
             std::this_thread::sleep_for(kPoll);
         }
         return 0;
+    }
+
+    // Answers message boxes until the program ends, at most until the timeout.
+    void answerBoxesUntilExit() {
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (Clock::now() < deadline && program_.running()) {
+            answerBox();
+            std::this_thread::sleep_for(kPoll);
+        }
     }
 
     void expectNothingLeftBehind() {
@@ -264,6 +275,33 @@ TEST_F(VelorinRunTest, StartedFromAnotherFolderTheProgramFindsItsPacksAndModules
     EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "only the full-screen message";
     ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
     EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
+    expectNothingLeftBehind();
+}
+
+TEST_F(VelorinRunTest, StartupFailuresEndWithExitCodeOneAfterTheirMessage) {
+    // No display: the dialog cannot be shown, and the layer says so.
+    start({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << seen();
+    EXPECT_NE(program_.output().find("no display to show the dialog on"), std::string::npos)
+        << seen();
+
+    // No packs beside the program (a copy of it, with its modules): the loading screen's
+    // picture is missing, which the renderer's start-up reports in its boxes.
+    const fs::path folder = tempDir_.string() + ".no-packs";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(VELORIN_BIN_DIR) / "velorin", folder / "velorin");
+    for (const char* module : {"GLPort.dll", "AudioPort.dll"}) {
+        fs::create_symlink(fs::path(VELORIN_BIN_DIR) / module, folder / module);
+    }
+    restart({}, folder.string(), (folder / "velorin").string());
+    const unsigned long dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u) << seen();
+    const int boxesBefore = boxesAnswered_;
+    ASSERT_TRUE(XWindows::pressKey(dialog, "Return"));
+    answerBoxesUntilExit();
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << seen();
+    EXPECT_GE(boxesAnswered_ - boxesBefore, 1) << "the failure was shown; " << seen();
+    fs::remove_all(folder);
     expectNothingLeftBehind();
 }
 
