@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -236,35 +237,25 @@ TEST_F(VelorinRunTest, CloseRequestEndsTheShowWithExitCodeZero) {
     expectNothingLeftBehind();
 }
 
-TEST_F(VelorinRunTest, TerminationSignalInTheShowEndsItWithExitCodeZero) {
-    for (const TerminationSignal& signal : kTerminationSignals) {
-        restart();
-        ASSERT_NE(waitForFrames(), 0u) << signal.name << ": no frames presented; " << seen();
-        ASSERT_TRUE(program_.signal(signal.number)) << signal.name;
-        EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << signal.name << "; " << seen();
-        expectNothingLeftBehind();
-    }
-}
-
-TEST_F(VelorinRunTest, TerminationSignalWhileLoadingEndsTheProgramWithExitCodeZero) {
-    // The main window appears with the loading screen; the scenes load after it.
-    for (const TerminationSignal& signal : kTerminationSignals) {
-        restart();
-        ASSERT_NE(waitForMainWindow(), 0u) << signal.name << ": no main window; " << seen();
-        ASSERT_TRUE(program_.signal(signal.number)) << signal.name;
-        EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << signal.name << "; " << seen();
-        expectNothingLeftBehind();
-    }
-}
-
-TEST_F(VelorinRunTest, TerminationSignalInTheSetupDialogEndsItAsCancel) {
-    for (const TerminationSignal& signal : kTerminationSignals) {
-        restart();
-        const unsigned long dialog = waitForDialog();
-        ASSERT_NE(dialog, 0u) << signal.name << ": no dialog; " << seen();
-        ASSERT_TRUE(program_.signal(signal.number)) << signal.name;
-        EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << signal.name << "; " << seen();
-        expectNothingLeftBehind();
+TEST_F(VelorinRunTest, TerminationSignalEndsTheProgramWithExitCodeZeroAtEveryStage) {
+    // The setup dialog ends as on Cancel; the main window appears with the loading screen and
+    // the scenes load after it; the show ends as on a close request.
+    struct Stage {
+        const char* name;
+        std::function<unsigned long()> reach;
+    };
+    const Stage stages[] = {{"setup dialog", [this] { return waitForDialog(); }},
+                            {"loading", [this] { return waitForMainWindow(); }},
+                            {"show", [this] { return waitForFrames(); }}};
+    for (const Stage& stage : stages) {
+        for (const TerminationSignal& signal : kTerminationSignals) {
+            const std::string what = std::string(signal.name) + " in the " + stage.name;
+            restart();
+            ASSERT_NE(stage.reach(), 0u) << what << ": not reached; " << seen();
+            ASSERT_TRUE(program_.signal(signal.number)) << what;
+            EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << what << "; " << seen();
+            expectNothingLeftBehind();
+        }
     }
 }
 
