@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "common/SoundInterface.h"
@@ -41,6 +42,9 @@ struct UnloadCase {
     State state;
     bool devicesExpected; // EnumerateDevices finds a usable device
 };
+
+// The interface a case leaves undeleted.
+SoundInterface* leftOpenSound = nullptr;
 
 fs::path writeConfig(Config config) {
     const fs::path folder =
@@ -93,9 +97,16 @@ int loadDriveAndUnload(const UnloadCase& c) {
     } else if (c.state == State::Listed) {
         delete sound;
     }
-    // State::LeftOpen: the interface is never deleted, so the module goes with a device open.
+    // State::LeftOpen: the interface is never deleted, so the module goes with a device open
+    // (kept reachable, so a leak checker does not count it).
+    leftOpenSound = c.state == State::LeftOpen ? sound : nullptr;
     FreeLibrary(module);
     return kUnloaded;
+}
+
+// The case's name in test output, instead of its bytes.
+void PrintTo(const UnloadCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class AudioPortUnloadTest : public ::testing::TestWithParam<UnloadCase> {};
