@@ -15,6 +15,7 @@
 // | files          | GetTempPathA, GetTempFileNameA, CreateFileA    | exclusive, mode 0600
 // | time, random   | GetTickCount, CrtRand                          | ms since start, 15-bit
 // | GL context     | GetDC, ChoosePixelFormat, wgl*, SwapBuffers    | SDL GL context
+// | termination    | SIGINT, SIGTERM (Win32Signals.h)               | close request; dialog Cancel
 //
 // Backends: Sdl (X11 or Wayland), Offscreen (SDL's offscreen driver: GL without a display)
 // and Null (no display, no GL: records only); the choice and the test hooks live in
@@ -286,5 +287,6 @@ BOOL SwapBuffers(HDC dc);
 
 } // extern "C"
 
-// The program's entry point, defined by the shell and called by the layer's main().
+// The program's entry point, defined by the shell and called by the layer's main() with the
+// program's own folder as the current directory and termination signals caught.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
