@@ -248,9 +248,9 @@ int ShowCursor(BOOL show);
 // Takes the next message for any window of the thread or the thread itself: posted
 // messages first, then window-system events (Escape and other keys as WM_KEYDOWN with
 // virtual-key codes, close requests and quit requests as WM_CLOSE to the window, the first
-// window for a quit request or a termination signal, Win32Signals.h), then due timers as WM_TIMER
-// (one per due time, however late), and WM_QUIT last (any message range; never with a window
-// filter).
+// window for a quit request or a termination signal, Win32Signals.h), then due timers as
+// WM_TIMER (one per due time, however late), and WM_QUIT last (any message range; never with
+// a window filter).
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* message);
 // Calls the window's procedure; a WM_TIMER with a TIMERPROC in lParam calls the timer.

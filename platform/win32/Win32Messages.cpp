@@ -1,7 +1,7 @@
 // The message queue shared by the program and both modules. PeekMessageA takes, in this
 // order: posted messages (PostMessageA, any thread), window-system events converted to
-// messages (a termination signal among them, as a close request), due timers (synthesised here, so
-// timer callbacks run on the thread that dispatches them), and last the quit message.
+// messages (a termination signal among them, as a close request), due timers (synthesised
+// here, so timer callbacks run on the thread that dispatches them), and last the quit message.
 #include "platform/win32/Win32Signals.h"
 #include "platform/win32/Win32State.h"
 
