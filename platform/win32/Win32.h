@@ -17,6 +17,7 @@
 // | GL context     | GetDC, ChoosePixelFormat, wgl*, SwapBuffers    | SDL GL context
 // | swap interval  | wglSwapIntervalEXT                             | -1 adaptive, falls to 1
 // | metrics        | GetSystemMetrics (SM_CXSCREEN, SM_CYSCREEN)    | desktop mode of display 0
+// | termination    | SIGINT, SIGTERM (Win32Signals.h)               | close request; dialog Cancel
 //
 // Backends: Sdl (X11 or Wayland), Offscreen (SDL's offscreen driver: GL without a display)
 // and Null (no display, no GL: records only); the choice and the test hooks live in
@@ -255,8 +256,9 @@ int ShowCursor(BOOL show);
 // Takes the next message for any window of the thread or the thread itself: posted
 // messages first, then window-system events (Escape and other keys as WM_KEYDOWN with
 // virtual-key codes, close requests and quit requests as WM_CLOSE to the window, the first
-// window for a quit request), then due timers as WM_TIMER (one per due time, however
-// late), and WM_QUIT last (any message range; never with a window filter).
+// window for a quit request or a termination signal, Win32Signals.h), then due timers as
+// WM_TIMER (one per due time, however late), and WM_QUIT last (any message range; never with
+// a window filter).
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* message);
 // Calls the window's procedure; a WM_TIMER with a TIMERPROC in lParam calls the timer.
@@ -302,5 +304,6 @@ int GetSystemMetrics(int index);
 
 } // extern "C"
 
-// The program's entry point, defined by the shell and called by the layer's main().
+// The program's entry point, defined by the shell and called by the layer's main() with the
+// program's own folder as the current directory and termination signals caught.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

@@ -1,6 +1,9 @@
 // The program's entry point, called by the Win32 layer's main(): reads the command line,
 // builds the shell objects, runs the start-up sequence and the main loop, and shuts
 // everything down in reverse order.
+// Exit codes: 0 when the user ended the program (Cancel or closing the setup dialog, Escape,
+// a close request, the end of the music, a termination signal), 1 when start-up or loading
+// failed after its message was shown, 2 for a wrong command line (nothing started).
 
 #include <cstdio>
 
@@ -16,6 +19,8 @@
 
 namespace {
 
+constexpr int kUserEndedExitCode = 0;
+constexpr int kStartupFailedExitCode = 1;
 constexpr int kUsageExitCode = 2;
 
 } // namespace
@@ -25,10 +30,10 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     switch (options.action) {
     case StartOptions::Action::Help:
         std::fputs(StartOptionsUsage(), stdout);
-        return 0;
+        return kUserEndedExitCode;
     case StartOptions::Action::Version:
         std::printf("velorin %s\n", VELORIN_VERSION);
-        return 0;
+        return kUserEndedExitCode;
     case StartOptions::Action::Error:
         std::fprintf(stderr, "%s\n", options.error.c_str());
         return kUsageExitCode;
@@ -37,16 +42,18 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     }
 
     Log log("CVDebug.log");
-    int exitCode = 0;
+    int exitCode = kUserEndedExitCode;
     {
         MainWindow mainWindow;
         RendererHost rendererHost;
         SoundHost soundHost;
-        if (InitializeEngine(options)) {
+        const EngineStart start = InitializeEngine(options);
+        if (start == EngineStart::Ready) {
             LogSucceeded();
             exitCode = RunMainLoop();
         } else {
             LogFailed();
+            exitCode = start == EngineStart::Failed ? kStartupFailedExitCode : kUserEndedExitCode;
         }
         // The show must not reach the interfaces once the hosts delete them.
         SetShowSound(nullptr);

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(VelorinOptionsTest, WindowOptionOpensTheShowAtThatSizeWithoutTheDialog) {
-    start({"--window", "800x600", "--no-sound"});
+    start({}, VELORIN_BIN_DIR, "./velorin", {"--window", "800x600", "--no-sound"});
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << program_.output();
     EXPECT_EQ(width_, 800);
@@ -77,7 +77,7 @@ TEST_F(VelorinOptionsTest, WindowOptionOpensTheShowAtThatSizeWithoutTheDialog) {
 }
 
 TEST_F(VelorinOptionsTest, FullscreenOptionCoversTheDesktop) {
-    start({"--fullscreen", "--no-sound", "--no-vsync"});
+    start({}, VELORIN_BIN_DIR, "./velorin", {"--fullscreen", "--no-sound", "--no-vsync"});
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << program_.output();
     EXPECT_EQ(width_, kScreenWidth);

@@ -121,6 +121,16 @@ bool XWindows::requestClose(unsigned long window) {
     return sent != 0;
 }
 
+bool XWindows::size(unsigned long window, int* width, int* height) {
+    XWindowAttributes attributes{};
+    if (display_ == nullptr || XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
 std::vector<uint32_t> XWindows::pixels(unsigned long window, int* width, int* height) {
     std::vector<uint32_t> result;
     XWindowAttributes attributes{};

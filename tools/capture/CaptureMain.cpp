@@ -4,7 +4,8 @@
 // LoadAllScenes) with a virtual clock: the music position is the capture time, GetTickCount
 // and timers follow it, and the run-time random numbers are seeded once. Exit codes: 0 done,
 // 1 the show failed to start or a frame could not be written, 2 bad arguments, missing data
-// packs or a missing ffmpeg.
+// packs, an output that cannot be written or a missing ffmpeg, 130 / 143 stopped by SIGINT /
+// SIGTERM (CaptureStop.h).
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
+#include "tools/capture/CaptureStop.h"
 #include "tools/capture/FrameSchedule.h"
+#include "tools/capture/OutputCheck.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/VideoPipe.h"
@@ -60,20 +63,6 @@ std::string programDirectory() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// Creates the folder and its parents; true when it exists afterwards.
-bool makeDirectories(const std::string& path) {
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            const std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -84,6 +73,7 @@ public:
 private:
     int startShow();
     int renderFrames();
+    int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
 
     const CaptureOptions& options_;
     std::string outDir_;
@@ -135,7 +125,12 @@ int Capture::renderFrames() {
     ProgressBar progress(frames.size());
     std::vector<uint8_t> rgb;
     std::size_t done = 0;
+    std::size_t written = 0;
     for (const ScheduledFrame& frame : frames) {
+        if (stopRequested()) {
+            progress.finish();
+            return stopFrames(pipe, written, frames);
+        }
         session_.drawFrame(frame.time);
         if (frame.output) {
             session_.readFrame(rgb);
@@ -152,6 +147,7 @@ int Capture::renderFrames() {
                 }
             }
         }
+        written += frame.output ? 1 : 0;
         session_.present();
         progress.step(++done);
     }
@@ -165,6 +161,25 @@ int Capture::renderFrames() {
     return 0;
 }
 
+// A stop between frames: a video is finished with the frames written so far, or removed when
+// it holds none or ffmpeg could not finish it.
+int Capture::stopFrames(VideoPipe& pipe, std::size_t written,
+                        const std::vector<ScheduledFrame>& frames) {
+    const std::size_t total = static_cast<std::size_t>(
+        std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.output; }));
+    std::string what =
+        "after " + std::to_string(written) + " of " + std::to_string(total) + " frames";
+    if (!video_.empty()) {
+        if (pipe.finish() && written > 0) {
+            what += "; " + video_ + " holds the frames written";
+        } else {
+            std::remove(video_.c_str());
+            what += "; " + video_ + " removed";
+        }
+    }
+    return reportStopped(what);
+}
+
 int Capture::run() {
     if (!video_.empty()) {
         ffmpeg_ = VideoPipe::findFfmpeg();
@@ -172,10 +187,15 @@ int Capture::run() {
             return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
         }
     }
-    if (!outDir_.empty() && !makeDirectories(outDir_)) {
-        return usageError("cannot create the output folder " + outDir_);
+    std::string error;
+    if (!checkOutputWritable(outDir_, video_, error)) {
+        std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
+        return kUsageError;
     }
     int result = startShow();
+    if (result == 0 && stopRequested()) {
+        result = reportStopped("before the first frame");
+    }
     if (result == 0 && (!options_.at.empty() || options_.hasRange || !video_.empty())) {
         result = renderFrames();
     }
@@ -186,6 +206,7 @@ int Capture::run() {
 } // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {

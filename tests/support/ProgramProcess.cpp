@@ -1,4 +1,4 @@
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -58,7 +58,7 @@ bool ProgramProcess::start(const std::string& directory, const std::string& prog
         envp.push_back(const_cast<char*>(variable.c_str()));
     }
     envp.push_back(nullptr);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -139,6 +139,10 @@ void ProgramProcess::kill() {
     }
     pid_ = 0;
     ended_ = false; // killed, not ended by itself
+}
+
+bool ProgramProcess::signal(int number) {
+    return running() && ::kill(pid_, number) == 0;
 }
 
 std::string ProgramProcess::output() const {
