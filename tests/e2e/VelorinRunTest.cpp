@@ -276,12 +276,13 @@ TEST_F(VelorinRunTest, StartupFailuresEndWithExitCodeOneAfterTheirMessage) {
     EXPECT_NE(program_.output().find("no display to show the dialog on"), std::string::npos)
         << seen();
 
-    // No packs beside the program (a copy of it, with its modules): the loading screen's
+    // No packs beside the program (a copy of it, with its modules and the layer library it
+    // finds beside itself): the loading screen's
     // picture is missing, which the renderer's start-up reports in its boxes.
     const fs::path folder = tempDir_.string() + ".no-packs";
     fs::create_directories(folder);
     fs::copy_file(fs::path(VELORIN_BIN_DIR) / "velorin", folder / "velorin");
-    for (const char* module : {"GLPort.dll", "AudioPort.dll"}) {
+    for (const char* module : {"GLPort.dll", "AudioPort.dll", "libcorvane_win32.so"}) {
         fs::create_symlink(fs::path(VELORIN_BIN_DIR) / module, folder / module);
     }
     restart({}, folder.string(), (folder / "velorin").string());
