@@ -41,18 +41,23 @@ function(velorin_test name)
 endfunction()
 
 # velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS dirs...): a fuzz target defining
-# LLVMFuzzerTestOneInput. With VELORIN_FUZZ (clang) it is a libFuzzer binary; otherwise it
-# links fuzz/ReplayMain.cpp and runs as a CTest test over the corpus files and a fixed
-# number of seeded mutations of them.
+# LLVMFuzzerTestOneInput (fuzz/FuzzScratchFile.h is linked in). With VELORIN_FUZZ (clang) it
+# is a libFuzzer binary; otherwise it links fuzz/ReplayMain.cpp and runs as a CTest test over
+# the corpus files and a fixed number of seeded mutations of them, with TMPDIR set to a fresh
+# folder that must be empty afterwards (cmake/RunWithEmptyTemp.cmake).
 function(velorin_fuzz name)
     cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    set(scratch ${CMAKE_SOURCE_DIR}/fuzz/FuzzScratchFile.cpp)
     if(VELORIN_FUZZ)
-        add_executable(${name} ${F_SOURCES})
+        add_executable(${name} ${F_SOURCES} ${scratch})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-        add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
+        add_executable(${name} ${F_SOURCES} ${scratch} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_test(NAME ${name}
+            COMMAND ${CMAKE_COMMAND} -DTEMP_DIR=${CMAKE_BINARY_DIR}/fuzz/tmp-${name}
+                "-DRUN=$<TARGET_FILE:${name}>;${F_CORPUS}"
+                -P ${CMAKE_SOURCE_DIR}/cmake/RunWithEmptyTemp.cmake)
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
     endif()
     target_link_libraries(${name} PRIVATE ${F_LIBS})

@@ -48,7 +48,7 @@ void MainWindow::SetUpWindowClass(WNDPROC procedure) {
 
 bool MainWindow::Create() {
     LogStep("Main Window creation");
-    ShowCursor(fullScreen_ ? FALSE : TRUE);
+    ShowCursor(fullScreen_ || coversDesktop_ ? FALSE : TRUE);
 
     LogStep("Registering Main Window class");
     if (RegisterClassExA(&windowClass_) == 0) {
@@ -59,9 +59,10 @@ bool MainWindow::Create() {
     LogSucceeded();
 
     LogStep("Creating Main Window");
-    window_ = CreateWindowExA(WS_EX_APPWINDOW, windowClass_.lpszClassName, title_, style_,
-                              CW_USEDEFAULT, CW_USEDEFAULT, GetWidth(), GetHeight(), nullptr,
-                              nullptr, windowClass_.hInstance, nullptr);
+    const int position = coversDesktop_ ? 0 : CW_USEDEFAULT;
+    window_ = CreateWindowExA(WS_EX_APPWINDOW, windowClass_.lpszClassName, title_, style_, position,
+                              position, GetWidth(), GetHeight(), nullptr, nullptr,
+                              windowClass_.hInstance, nullptr);
     if (window_ == nullptr) {
         LogFailed();
         code = kCreateWindowFailed;
@@ -108,6 +109,14 @@ void MainWindow::SetFullScreen(bool fullScreen) {
         style_ ^= kStyleFlip;
         fullScreen_ = fullScreen;
     }
+}
+
+void MainWindow::SetDesktopCover(LONG width, LONG height) {
+    style_ = kFullScreenStyle;
+    fullScreen_ = false;
+    coversDesktop_ = true;
+    SetWidth(width);
+    SetHeight(height);
 }
 
 void MainWindow::SetWidth(LONG width) {

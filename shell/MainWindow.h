@@ -44,8 +44,9 @@ public:
     // module handle.
     void SetUpWindowClass(WNDPROC procedure);
 
-    // Registers the class and creates the window at the system's default position with the
-    // whole-window size width x height; shows, focuses and raises it. False with code 2 or 3.
+    // Registers the class and creates the window at the system's default position (at (0, 0)
+    // when it covers the desktop) with the whole-window size width x height; shows, focuses and
+    // raises it. False with code 2 or 3.
     bool Create();
     // Destroys the window and unregisters the class (each only when it exists) and shows the
     // cursor again. False with code 5 or 4.
@@ -55,6 +56,11 @@ public:
     // again changes nothing.
     void SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen_; }
+    // A bare pop-up at (0, 0) of the desktop's size, which covers the desktop without a mode
+    // change: the window is not full screen for the renderer (no mode is switched), and the
+    // cursor is hidden as in full screen.
+    void SetDesktopCover(LONG width, LONG height);
+    bool CoversDesktop() const { return coversDesktop_; }
     // Right and bottom of the client rectangle.
     void SetWidth(LONG width);
     void SetHeight(LONG height);
@@ -77,4 +83,5 @@ private:
     DWORD style_ = kFullScreenStyle;
     const char* title_ = nullptr;
     bool fullScreen_ = true;
+    bool coversDesktop_ = false;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSceneLoadFailedExitCode = 1;
+constexpr int kLoadFailedExitCode = 1;
 
 void startMusic(SoundInterface* sound) {
     LogStep("Playing music");
@@ -42,14 +42,14 @@ int RunMainLoop() {
         }
     } catch (const char* text) {
         MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR);
-        return kSceneLoadFailedExitCode;
+        return kLoadFailedExitCode;
     }
 
     RendererHost* rendererHost = RendererHost::current();
     SoundHost* soundHost = SoundHost::current();
     RendererInterface* renderer = rendererHost != nullptr ? rendererHost->GetRenderer() : nullptr;
     if (renderer == nullptr) {
-        return 0;
+        return kLoadFailedExitCode;
     }
     startMusic(soundHost != nullptr ? soundHost->GetSound() : nullptr);
 

@@ -1,6 +1,7 @@
 // The show's main loop: loads every scene, starts the music, then handles window messages
 // first and draws one frame whenever none is waiting (no frame-rate limit). Returns the exit
-// code of the quit message, or 1 when loading the scenes failed (its text has been shown).
+// code of the quit message, or 1 when loading the scenes failed (its text has been shown) or
+// there is no renderer to draw with.
 // Needs InitializeEngine to have succeeded.
 #pragma once
 

@@ -1,15 +1,13 @@
 // Fuzz target for the pack reader: the bytes are a pack file. Checks that the index and the
 // in-memory pack agree and that every entry they report lies inside the file, and extracts the
 // first entry through a temporary file.
+#include "fuzz/FuzzScratchFile.h"
 #include "resources/DataPack.h"
 #include "resources/PackFormat.h"
 #include "resources/PackIndex.h"
 #include "resources/TempFile.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,17 +15,6 @@ void require(bool condition) {
     if (!condition) {
         std::abort();
     }
-}
-
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/velorin-packfuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        require(fd >= 0);
-        ::close(fd);
-        return pattern;
-    }();
-    return path;
 }
 
 } // namespace
@@ -38,14 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(uint64_t{entry.offset} + kPackDataBase + entry.size <= size);
     }
 
-    FILE* file = std::fopen(scratchFile().c_str(), "wb");
-    require(file != nullptr);
-    if (size > 0) {
-        require(std::fwrite(data, 1, size, file) == size);
-    }
-    std::fclose(file);
+    require(WriteFuzzScratch(data, size));
 
-    const bool loaded = LoadPack(scratchFile().c_str());
+    const bool loaded = LoadPack(FuzzScratchPath().c_str());
     require(loaded == index.magicOk);
     if (loaded) {
         require(PackEntryAreaSize() == size - kPackMagicSize);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzScratchFile.h"
 #include "platform/bass/Bass.h"
 #include "platform/bass/BassTesting.h"
 
@@ -19,45 +20,21 @@ namespace {
 constexpr int kMaxBuffers = 64;
 constexpr DWORD kBufferFrames = 4096;
 
-const std::string& ScratchPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/sound_fuzzXXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-        }
-        return std::string(name);
-    }();
-    return path;
-}
-
-bool WriteScratch(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         BassSelectBackend(BassBackend::Null, {{"Fuzz output", true}});
-        // The path is built before the handler is registered, so it outlives the handler.
-        ScratchPath();
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
         return true;
     }();
-    if (!ready || !WriteScratch(data, size)) {
+    if (!ready || !WriteFuzzScratch(data, size)) {
         return 0;
     }
     const DWORD rate = size > 0 && (data[0] & 1) != 0 ? 22050 : 44100;
     if (!BASS_Init(0, rate, size > 1 ? data[1] & 3 : 0, nullptr) || !BASS_Start()) {
         return 0;
     }
-    const HSTREAM stream = BASS_StreamCreateFile(FALSE, ScratchPath().c_str(), 0, 0,
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, FuzzScratchPath().c_str(), 0, 0,
                                                  BASS_MP3_SETPOS | BASS_STREAM_AUTOFREE);
     if (stream != 0 && BASS_StreamPlay(stream, FALSE, 0)) {
         float spectrum[512];

@@ -83,10 +83,9 @@ BOOL BASS_GetInfo(BASS_INFO* info) {
 }
 
 BOOL BASS_Free() {
-    if (!Layer().mixer().isOpen()) {
+    if (!Layer().free()) {
         return Layer().fail(BASS_ERROR_INIT, FALSE);
     }
-    Layer().mixer().close();
     Layer().succeed();
     return TRUE;
 }

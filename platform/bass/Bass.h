@@ -6,8 +6,8 @@
 // | Call                      | What it does here                                    | Fidelity
 // |---------------------------|------------------------------------------------------|---------------------------
 // | BASS_GetVersion           | 0x00080001                                           | constant
-// | BASS_GetDeviceDescription | SDL output devices in SDL's order                    | names kept while loaded
-// | BASS_Init / BASS_Free     | opens / closes the SDL device; -2 = no-sound device  | rate, mono, 8-bit honoured
+// | BASS_GetDeviceDescription | SDL output devices in SDL's order, else its default | names kept while loaded
+// | BASS_Init / BASS_Free     | start SDL audio, open / close the device, stop it    | rate, mono, 8-bit honoured
 // | BASS_GetInfo              | capability flags and rate range of the open device   | DirectSound-style bits
 // | BASS_StreamCreateFile     | a libsndfile stream: WAV, FLAC, Ogg, Opus, MP3       | 16-bit stream format
 // | BASS_ChannelSetSync       | end-of-stream sync: posted message or callback       | SYNC_END only
@@ -111,7 +111,9 @@ DWORD BASS_GetVersion();
 
 // The description of output device i (0, 1, ...), or null past the end (error 23). The text
 // belongs to the layer and stays valid while the program runs. The list is read from SDL at
-// the first call and does not change afterwards.
+// the first call (SDL audio runs for that call only) and does not change afterwards. When SDL
+// names no output device, the list holds one entry, "Default output": SDL's default device,
+// which BASS_Init may still open.
 const char* BASS_GetDeviceDescription(int device);
 
 // Opens device (a list index, kBassDefaultDevice or kBassNoSoundDevice) at freq Hz with
@@ -123,7 +125,8 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, HWND window);
 // Fills info (size must be 56, else 20) for the open device. FALSE with 8 when none is open.
 BOOL BASS_GetInfo(BASS_INFO* info);
 
-// Closes the device and frees every stream. FALSE with 8 when nothing was open.
+// Closes the device, frees every stream and stops SDL audio. FALSE with 8 when nothing was
+// open.
 BOOL BASS_Free();
 
 // A stream of a music file: the file at path file when mem is FALSE, else length bytes at

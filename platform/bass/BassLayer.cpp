@@ -2,59 +2,71 @@
 
 #include <SDL2/SDL.h>
 
+namespace {
+
+// The description of SDL's default output when SDL lists no device by name (an ALSA
+// configuration whose default device has no hint, for instance): it may still open.
+constexpr const char* kDefaultOutputDescription = "Default output";
+
+} // namespace
+
 BassLayer& BassLayer::instance() {
     static BassLayer layer;
     return layer;
 }
 
 BassLayer::~BassLayer() {
+    // A device left open still has to stop calling into this module before it goes; SDL
+    // audio itself is not stopped here (see the header).
     mixer_.close();
+}
+
+void BassLayer::stopSdlAudio() {
     if (sdlAudio_) {
+        sdlAudio_ = false;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-bool BassLayer::ensureSdlAudio() {
-    if (!sdlAudio_) {
-        sdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    return sdlAudio_;
-}
-
 void BassLayer::selectBackend(BassBackend backend, const std::vector<BassNullDevice>& devices) {
-    mixer_.close();
+    free();
     backend_ = backend;
     nullDevices_ = devices;
     listed_ = false;
-    descriptions_.clear();
+    devices_.clear();
 }
 
 void BassLayer::listDevices() {
     listed_ = true;
     if (backend_ == BassBackend::Null) {
         for (const BassNullDevice& device : nullDevices_) {
-            descriptions_.push_back(device.description);
+            devices_.push_back(Device{device.description, false});
         }
         return;
     }
-    if (!ensureSdlAudio()) {
+    // SDL counts its subsystem starts, so this pair nests inside an open device's.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
     const int count = SDL_GetNumAudioDevices(0);
     for (int i = 0; i < count; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 0);
-        descriptions_.push_back(name != nullptr ? name : "");
+        devices_.push_back(Device{name != nullptr ? name : "", false});
     }
+    if (devices_.empty()) {
+        devices_.push_back(Device{kDefaultOutputDescription, true});
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 const char* BassLayer::description(int device) {
     if (!listed_) {
         listDevices();
     }
-    if (device < 0 || static_cast<size_t>(device) >= descriptions_.size()) {
+    if (device < 0 || static_cast<size_t>(device) >= devices_.size()) {
         return nullptr;
     }
-    return descriptions_[static_cast<size_t>(device)].c_str();
+    return devices_[static_cast<size_t>(device)].description.c_str();
 }
 
 DWORD BassLayer::init(int device, DWORD freq, DWORD flags, HWND window) {
@@ -64,7 +76,7 @@ DWORD BassLayer::init(int device, DWORD freq, DWORD flags, HWND window) {
     if (!listed_) {
         listDevices();
     }
-    const bool listed = device >= 0 && static_cast<size_t>(device) < descriptions_.size();
+    const bool listed = device >= 0 && static_cast<size_t>(device) < devices_.size();
     if (!listed && device != kBassDefaultDevice && device != kBassNoSoundDevice) {
         return BASS_ERROR_DEVICE;
     }
@@ -83,9 +95,23 @@ DWORD BassLayer::init(int device, DWORD freq, DWORD flags, HWND window) {
         }
         return mixer_.open(BassOutput::Kind::Null, nullptr, freq, flags, window);
     }
-    if (!ensureSdlAudio()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return BASS_ERROR_DRIVER;
     }
-    const char* name = listed ? descriptions_[static_cast<size_t>(device)].c_str() : nullptr;
-    return mixer_.open(BassOutput::Kind::Sdl, name, freq, flags, window);
+    sdlAudio_ = true;
+    const Device* entry = listed ? &devices_[static_cast<size_t>(device)] : nullptr;
+    const char* name =
+        entry != nullptr && !entry->sdlDefault ? entry->description.c_str() : nullptr;
+    const DWORD error = mixer_.open(BassOutput::Kind::Sdl, name, freq, flags, window);
+    if (error != BASS_OK) {
+        stopSdlAudio();
+    }
+    return error;
+}
+
+bool BassLayer::free() {
+    const bool wasOpen = mixer_.isOpen();
+    mixer_.close();
+    stopSdlAudio();
+    return wasOpen;
 }

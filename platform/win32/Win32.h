@@ -15,6 +15,9 @@
 // | files          | GetTempPathA, GetTempFileNameA, CreateFileA    | exclusive, mode 0600
 // | time, random   | GetTickCount, CrtRand                          | ms since start, 15-bit
 // | GL context     | GetDC, ChoosePixelFormat, wgl*, SwapBuffers    | SDL GL context
+// | swap interval  | wglSwapIntervalEXT                             | -1 adaptive, falls to 1
+// | metrics        | GetSystemMetrics (SM_CXSCREEN, SM_CYSCREEN)    | desktop mode of display 0
+// | termination    | SIGINT, SIGTERM (Win32Signals.h)               | close request; dialog Cancel
 //
 // Backends: Sdl (X11 or Wayland), Offscreen (SDL's offscreen driver: GL without a display)
 // and Null (no display, no GL: records only); the choice and the test hooks live in
@@ -42,6 +45,10 @@ constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+// GetSystemMetrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
 
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
@@ -225,8 +232,10 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // 0 when cbSize or the procedure is wrong or the name is taken.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
-// Windowed styles (WS_CAPTION) give a decorated window, WS_POPUP a borderless one. The size
-// given becomes the SDL window's drawable size (the window manager puts its frame outside),
+// Windowed styles (WS_CAPTION) give a decorated window, WS_POPUP a borderless one; a WS_POPUP
+// window at (0, 0) exactly the desktop's size (GetSystemMetrics) covers the desktop as SDL's
+// desktop full screen, without a mode change. The size given becomes the SDL window's
+// drawable size (the window manager puts its frame outside),
 // so every pixel of a viewport of that size is seen. The GL visual (compatibility profile,
 // double buffer, depth 16 or more, stencil 1 or more, no alpha) is fixed here: SDL cannot
 // change it later. Null when the class is unknown or no window can be made (no display).
@@ -247,8 +256,9 @@ int ShowCursor(BOOL show);
 // Takes the next message for any window of the thread or the thread itself: posted
 // messages first, then window-system events (Escape and other keys as WM_KEYDOWN with
 // virtual-key codes, close requests and quit requests as WM_CLOSE to the window, the first
-// window for a quit request), then due timers as WM_TIMER (one per due time, however
-// late), and WM_QUIT last (any message range; never with a window filter).
+// window for a quit request or a termination signal, Win32Signals.h), then due timers as
+// WM_TIMER (one per due time, however late), and WM_QUIT last (any message range; never with
+// a window filter).
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* message);
 // Calls the window's procedure; a WM_TIMER with a TIMERPROC in lParam calls the timer.
@@ -282,8 +292,18 @@ HGLRC wglCreateContext(HDC dc);
 BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 BOOL SwapBuffers(HDC dc);
+// The calling thread's current context waits for interval vertical blanks per SwapBuffers:
+// 0 never, 1 every time, -1 adaptive (late frames are shown at once). An adaptive request
+// the driver cannot honour falls back to 1. FALSE without a current context or when the
+// driver refuses.
+BOOL wglSwapIntervalEXT(int interval);
+
+// Desktop size in pixels of the primary display for SM_CXSCREEN and SM_CYSCREEN; 0 for any
+// other index or when there is no display.
+int GetSystemMetrics(int index);
 
 } // extern "C"
 
-// The program's entry point, defined by the shell and called by the layer's main().
+// The program's entry point, defined by the shell and called by the layer's main() with the
+// program's own folder as the current directory and termination signals caught.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

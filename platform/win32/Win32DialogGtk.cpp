@@ -1,5 +1,8 @@
 #include "platform/win32/Win32DialogGtk.h"
 
+#include "platform/win32/Win32Internal.h"
+
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -31,6 +34,11 @@ void OnChanged(GtkWidget* widget, gpointer data) {
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     return ViewOf(data)->userKey(event->keyval) ? TRUE : FALSE;
+}
+
+gboolean OnTerminationSignal(gint, GIOCondition, gpointer data) {
+    ViewOf(data)->terminationRequested();
+    return G_SOURCE_REMOVE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -186,9 +194,21 @@ void Win32DialogGtk::run() {
             break;
         }
     }
+    // A termination signal, caught before the dialog or while it runs, ends it as Cancel does.
+    const int wake = Win32TerminationWakeDescriptor();
+    terminationWatch_ = wake >= 0 ? g_unix_fd_add(wake, G_IO_IN, OnTerminationSignal, this) : 0;
     while (!model_.ended()) {
         gtk_main_iteration_do(TRUE);
     }
+    if (terminationWatch_ != 0) {
+        g_source_remove(terminationWatch_);
+        terminationWatch_ = 0;
+    }
+}
+
+void Win32DialogGtk::terminationRequested() {
+    terminationWatch_ = 0; // the source goes with this call
+    model_.pressEscape();
 }
 
 void Win32DialogGtk::itemAdded(std::size_t control) {

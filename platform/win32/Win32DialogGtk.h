@@ -1,8 +1,9 @@
 // The GTK 3 view of a dialog's control model: a fixed-layout window with real widgets at the
 // template's positions, dialog units converted through the template font's average character
 // size as the system does. The window is centred and not resizable; Enter answers as the
-// default push button (or the focused push button), Escape as Cancel, the close box sends
-// WM_CLOSE. Hidden controls get widgets that are never shown.
+// default push button (or the focused push button), Escape and a termination signal
+// (Win32Signals.h) as Cancel, the close box sends WM_CLOSE. Hidden controls get widgets that
+// are never shown.
 #pragma once
 
 #include <vector>
@@ -41,6 +42,8 @@ public:
     void userPicked(_GtkWidget* widget);
     bool userKey(unsigned keyValue);
     void userClose();
+    // A termination signal: Cancel.
+    void terminationRequested();
 
 private:
     int controlOf(_GtkWidget* widget) const;
@@ -53,6 +56,7 @@ private:
     std::vector<_GtkWidget*> widgets_;      // by control index; null for none
     std::vector<_GtkWidget*> radioLeaders_; // by control index: the radio group's leader
     std::vector<_GtkWidget*> ownedLeaders_;
+    unsigned terminationWatch_ = 0; // the GLib source watching for a termination signal
     Win32DialogBaseUnits base_{6, 13};
     bool updating_ = false; // the model is changing a widget, not the user
 };

@@ -288,4 +288,17 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     return SdlFullScreen(*window, request);
 }
 
+int GetSystemMetrics(int index) {
+    if (index != SM_CXSCREEN && index != SM_CYSCREEN) {
+        return 0;
+    }
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    Win32TestMode desktop{};
+    if (!CurrentModeLocked(state, true, &desktop)) {
+        return 0;
+    }
+    return static_cast<int>(index == SM_CXSCREEN ? desktop.width : desktop.height);
+}
+
 } // extern "C"

@@ -163,6 +163,23 @@ BOOL wglDeleteContext(HGLRC context) {
     return TRUE;
 }
 
+BOOL wglSwapIntervalEXT(int interval) {
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    HGLRC current = CurrentContextLocked(state);
+    if (current == nullptr) {
+        return FALSE;
+    }
+    auto found = state.contexts.find(reinterpret_cast<uintptr_t>(current));
+    if (found == state.contexts.end() || found->second.sdlContext == nullptr) {
+        return state.backend == Win32Backend::Null ? TRUE : FALSE;
+    }
+    if (SDL_GL_SetSwapInterval(interval) == 0) {
+        return TRUE;
+    }
+    return interval < 0 && SDL_GL_SetSwapInterval(1) == 0 ? TRUE : FALSE;
+}
+
 BOOL SwapBuffers(HDC dc) {
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -35,3 +35,7 @@ SDL_Window* Win32GetSdlWindow(HWND window);
 
 // Whether windows can be shown to a user: the Sdl backend with a working display.
 bool Win32HasDisplay();
+
+// A descriptor that becomes readable when a termination signal is caught and stays readable
+// (Win32Signals.h); -1 while no handler is installed.
+int Win32TerminationWakeDescriptor();

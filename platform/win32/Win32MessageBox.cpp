@@ -1,6 +1,8 @@
-// MessageBoxA: a modal SDL message box, "TITLE: text" on standard error where no display
-// exists, or the test recorder while one is set.
+// MessageBoxA: a modal GTK message box where GTK can open the display, SDL's own box where
+// it cannot, "TITLE: text" on standard error where no display exists, or the test recorder
+// while one is set.
 #include "platform/win32/Win32Internal.h"
+#include "platform/win32/Win32MessageBoxGtk.h"
 #include "platform/win32/Win32State.h"
 
 #include <SDL.h>
@@ -73,7 +75,9 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             SDL_ShowCursor(SDL_ENABLE); // the user has to reach the button
         }
         int shown =
-            SDL_ShowSimpleMessageBox(SdlFlagsFor(type), title.c_str(), body.c_str(), parent);
+            Win32ShowGtkMessageBox(title, body, type)
+                ? 0
+                : SDL_ShowSimpleMessageBox(SdlFlagsFor(type), title.c_str(), body.c_str(), parent);
         if (cursorHidden) {
             SDL_ShowCursor(SDL_DISABLE);
         }

@@ -1,7 +1,8 @@
 // The message queue shared by the program and both modules. PeekMessageA takes, in this
 // order: posted messages (PostMessageA, any thread), window-system events converted to
-// messages, due timers (synthesised here, so timer callbacks run on the thread that
-// dispatches them), and last the quit message.
+// messages (a termination signal among them, as a close request), due timers (synthesised
+// here, so timer callbacks run on the thread that dispatches them), and last the quit message.
+#include "platform/win32/Win32Signals.h"
 #include "platform/win32/Win32State.h"
 
 #include <SDL.h>
@@ -155,6 +156,21 @@ void PumpEventsLocked(Win32State& state) {
     }
 }
 
+// A termination signal becomes one close request to the first top-level window (the main
+// window), as soon as one exists.
+void DeliverTerminationLocked(Win32State& state) {
+    if (state.terminationDelivered || Win32TerminationSignal() == 0) {
+        return;
+    }
+    for (const auto& entry : state.windows) {
+        if (!entry.second.internal && entry.second.parent == nullptr) {
+            Win32QueueInputLocked(state, reinterpret_cast<HWND>(entry.first), WM_CLOSE, 0, 0);
+            state.terminationDelivered = true;
+            return;
+        }
+    }
+}
+
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
     if (window != nullptr && message.hwnd != window) {
         return false;
@@ -233,6 +249,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);
     PumpEventsLocked(state);
+    DeliverTerminationLocked(state);
     if (TakeFrom(state.posted, message, window, first, last, remove) ||
         TakeFrom(state.input, message, window, first, last, remove) ||
         TakeTimerLocked(state, message, window, first, last, remove)) {

@@ -72,6 +72,7 @@ struct Win32State {
     std::deque<MSG> posted; // PostMessageA, any thread
     std::deque<MSG> input;  // window-system events, converted
     bool quitPending = false;
+    bool terminationDelivered = false; // the termination signal's close request was queued
     int quitCode = 0;
     std::vector<Win32TimerRecord> timers;
     UINT_PTR nextTimerId = 1;

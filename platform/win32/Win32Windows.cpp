@@ -231,6 +231,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
         if ((style & WS_POPUP) != 0 && (style & WS_CAPTION) != WS_CAPTION) {
             flags |= SDL_WINDOW_BORDERLESS;
+            SDL_DisplayMode desktop{};
+            if (x == 0 && y == 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 &&
+                desktop.w == width && desktop.h == height) {
+                flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            }
         }
         int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
         int top = y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;

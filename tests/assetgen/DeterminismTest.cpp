@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(AssetGeneratorRuns, GiveIdenticalPacks) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "assetgen_again";
+    // Named per process: other build trees may run the same test at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("assetgen_again_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string command = std::string("JSIMD_FORCENONE=1 '") + VELORIN_BIN_DIR +

@@ -97,6 +97,12 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
         {"--at", "1", "--out", "d", "--scenes", "0"},
         {"--at", "1", "--out", "d", "--scenes", "13"},
         {"--at", "1", "--out", "d", "--scenes", "2.5"},
+        {"--at", "1", "--out", "d", "stray"},
+        {"--at=", "--out", "d"},
+        {"--loading-screen=yes", "--out", "d"},
+        {"--timedemo", "--out", "d"},
+        {"--timedemo", "--at", "1"},
+        {"--json", "--at", "1", "--out", "d"},
     };
     for (const auto& args : bad) {
         CaptureOptions options;
@@ -104,6 +110,31 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
         EXPECT_FALSE(parse(args, options, error)) << (args.empty() ? "(none)" : args[0]);
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(CaptureOptionsTest, ValuesAfterAnEqualsSignAndTheTimedemo) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--size=320x240", "--at=1.5,2", "--out=d", "--fps=30"}, options, error))
+        << error;
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.at, (std::vector<double>{1.5, 2.0}));
+    EXPECT_EQ(options.outDir, "d");
+    EXPECT_EQ(options.fps, 30);
+    CaptureOptions demo;
+    ASSERT_TRUE(parse({"--timedemo", "--json", "--fps", "30", "--size", "1024x768"}, demo, error))
+        << error;
+    EXPECT_TRUE(demo.timedemo);
+    EXPECT_TRUE(demo.json);
+    CaptureOptions version;
+    ASSERT_TRUE(parse({"--version"}, version, error));
+    EXPECT_TRUE(version.version);
+    // The reason names the option without its value.
+    CaptureOptions missing;
+    EXPECT_FALSE(parse({"--out", "d", "--at"}, missing, error));
+    EXPECT_EQ(error, "missing value for --at");
+    EXPECT_FALSE(parse({"--out", "d", "--frobnicate=2"}, missing, error));
+    EXPECT_EQ(error, "unknown option '--frobnicate=2'");
 }
 
 TEST(CaptureOptionsTest, RateIsNeverBelow31) {

@@ -1,6 +1,7 @@
-// WinMain with the setup dialog on the null backend: the dialog comes first, Cancel and a
-// dialog that cannot be shown end the program before any main window, and OK goes on to
-// create the main window with the choices made.
+// WinMain with the setup dialog on the null backend: the dialog comes first; Cancel, Escape
+// and the close box end the program before any main window with exit code 0, a dialog that
+// cannot be shown with exit code 1; OK goes on to create the main window with the
+// choices made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,21 +48,31 @@ protected:
     std::string programDirectory_;
 };
 
-TEST_F(StartupDialogTest, CancelEndsTheProgramBeforeTheMainWindow) {
-    bool shown = false;
-    Win32SetDialogScript([&shown](Win32DialogModel& dialog) {
-        shown = true;
-        EXPECT_STREQ(dialog.source().caption, "Velorin");
-        EXPECT_TRUE(dialog.click(IDCANCEL));
-    });
-    EXPECT_EQ(runProgram(), 0);
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(boxes_.empty()) << "no main window was attempted";
+TEST_F(StartupDialogTest, CancelAndTheCloseBoxEndTheProgramBeforeTheMainWindowWithExitCodeZero) {
+    struct Answer {
+        const char* name;
+        bool (*answer)(Win32DialogModel&);
+    };
+    for (const Answer& answer :
+         {Answer{"Cancel", [](Win32DialogModel& dialog) { return dialog.click(IDCANCEL); }},
+          Answer{"Escape", [](Win32DialogModel& dialog) { return dialog.pressEscape(); }},
+          Answer{"close box", [](Win32DialogModel& dialog) { return dialog.requestClose(); }}}) {
+        bool shown = false;
+        Win32SetDialogScript([&shown, &answer](Win32DialogModel& dialog) {
+            shown = true;
+            EXPECT_STREQ(dialog.source().caption, "Velorin");
+            EXPECT_TRUE(answer.answer(dialog)) << answer.name;
+        });
+        EXPECT_EQ(runProgram(), 0) << answer.name;
+        EXPECT_TRUE(shown) << answer.name;
+        EXPECT_TRUE(boxes_.empty()) << answer.name << ": no main window was attempted";
+    }
 }
 
-TEST_F(StartupDialogTest, DialogThatCannotBeShownEndsTheProgramQuietly) {
-    // No scripted user and no display: the dialog fails without running its procedure.
-    EXPECT_EQ(runProgram(), 0);
+TEST_F(StartupDialogTest, DialogThatCannotBeShownEndsTheProgramAsAFailure) {
+    // No scripted user and no display: the dialog fails without running its procedure, after
+    // the layer's "no display" line on standard error.
+    EXPECT_EQ(runProgram(), 1);
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -72,7 +83,7 @@ TEST_F(StartupDialogTest, OkGoesOnToTheMainWindowWithTheChosenMode) {
         EXPECT_TRUE(dialog.pressEnter());
         width = MainWindow::current()->GetWidth();
     });
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), 1) << "the main window's class could not be registered";
     EXPECT_EQ(width, 800);
     EXPECT_EQ(boxes_, std::vector<std::string>{"Could not register Main Window Class."});
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -35,10 +37,21 @@ void ProgramOnDisplayTest::TearDown() {
     }
 }
 
-void ProgramOnDisplayTest::start() {
-    ASSERT_TRUE(program_.start(VELORIN_BIN_DIR, "./velorin",
-                               {{"TMPDIR", tempDir_.string()},
-                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                {"SDL_AUDIODRIVER", "dummy"}},
-                               outputFile().string()));
+void ProgramOnDisplayTest::start(const ProgramProcess::Environment& environment,
+                                 const std::string& directory, const std::string& program,
+                                 const std::vector<std::string>& arguments) {
+    ProgramProcess::Environment merged = {{"TMPDIR", tempDir_.string()},
+                                          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                          {"SDL_AUDIODRIVER", "dummy"}};
+    for (const auto& variable : environment) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&variable](const auto& own) {
+            return own.first == variable.first;
+        });
+        if (same != merged.end()) {
+            same->second = variable.second;
+        } else {
+            merged.push_back(variable);
+        }
+    }
+    ASSERT_TRUE(program_.start(directory, program, merged, outputFile().string(), arguments));
 }

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PrivateDisplay.h"
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "XWindows.h"
 
 class ProgramOnDisplayTest : public ::testing::Test {
@@ -23,8 +24,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program; fails the test when it cannot.
-    void start();
+    // Starts the program; fails the test when it cannot. The variables replace the fixture's
+    // own of the same name; directory is the folder it is started in, program the path it is
+    // started by (the program in build/bin by default), arguments its command line.
+    void start(const ProgramProcess::Environment& environment = {},
+               const std::string& directory = VELORIN_BIN_DIR,
+               const std::string& program = "./velorin",
+               const std::vector<std::string>& arguments = {});
     // What the program writes, kept beside the temporary directory after a failure.
     std::filesystem::path outputFile() const { return tempDir_.string() + ".out"; }
 

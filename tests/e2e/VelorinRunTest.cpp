@@ -1,16 +1,20 @@
 // Runs build/bin/velorin on an X display of its own (a private Xvfb server; cwd build/bin, a
 // fresh TMPDIR), answers what comes before the show as a user would (Return on the message
-// box saying no full-screen mode is offered, Return on the setup dialog), waits until the
-// main window shows presented frames, ends it with Escape or a close request, and checks the
-// exit code and that no log or temporary file was left behind. The program is killed
-// whenever a test ends before it does.
+// boxes, such as the one saying no full-screen mode is offered, Return on the setup dialog),
+// waits until the main window shows presented frames, ends it with Escape, a close request or
+// a termination signal, and checks the exit code and that no log or temporary file was left
+// behind. Sound runs on SDL's dummy driver, or on its real ALSA driver with an ALSA
+// configuration of the test's own. The program is killed whenever a test ends before it does.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,10 +29,31 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kStartTimeout = std::chrono::seconds(60);
 constexpr auto kExitTimeout = std::chrono::seconds(20);
+// How long a show playing on a real sound device may take to end after Escape.
+constexpr auto kQuickExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(100);
 // Without a full-screen mode the show runs in a window of this size.
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
+// The boxes before the dialog: no full-screen mode is offered on Xvfb.
+constexpr int kBoxesWithSound = 1;
+// ... and, when the sound module finds no device, the module's own message.
+constexpr int kBoxesWithoutDevice = 2;
+
+struct TerminationSignal {
+    int number;
+    const char* name;
+};
+// A device no one lists, whose hint ALSA computes with a configuration function, as ALSA's own
+// configuration computes most of its values: evaluating one loads a library, which SDL's
+// device-watching thread does while SDL audio stops.
+constexpr const char* kAlsaComputedHint =
+    "pcm.unlisted {\n"
+    "    type null\n"
+    "    hint { show { @func getenv vars [ VELORIN_UNSET_VARIABLE ] default \"off\" } }\n"
+    "}\n";
+
+constexpr TerminationSignal kTerminationSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
 
 class VelorinRunTest : public ProgramOnDisplayTest {
 protected:
@@ -45,26 +70,62 @@ protected:
         }
     }
 
-    // The main window: message boxes ("ERROR") are answered with Return, then the first
-    // "Velorin" window, the setup dialog; the main window is the next "Velorin" window.
-    unsigned long waitForMainWindow() {
+    void TearDown() override {
+        for (const fs::path& file : alsaConfigs_) {
+            fs::remove(file);
+        }
+        ProgramOnDisplayTest::TearDown();
+    }
+
+    // Starts the program again for another round of the same test (arguments as for start).
+    void restart(const ProgramProcess::Environment& environment = {},
+                 const std::string& directory = VELORIN_BIN_DIR,
+                 const std::string& program = "./velorin") {
+        program_.kill();
+        lastBox_ = Box{0, 0, 0};
+        boxesAnswered_ = 0;
+        dialogAccepted_ = false;
+        start(environment, directory, program);
+    }
+
+    // An ALSA configuration file beside the temporary directory (which must stay empty) with
+    // that text, and the environment that makes SDL use its ALSA driver with it alone.
+    ProgramProcess::Environment alsaWith(const std::string& name, const std::string& text) {
+        const fs::path file = tempDir_.string() + "." + name + ".conf";
+        std::ofstream(file) << text;
+        alsaConfigs_.push_back(file);
+        return {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", file.string()}};
+    }
+
+    // Answers message boxes ("ERROR") with Return until the first "Velorin" window, the setup
+    // dialog, is viewable; returns it, or 0.
+    unsigned long waitForDialog() {
         const auto deadline = Clock::now() + kStartTimeout;
-        unsigned long dialog = 0;
-        bool accepted = false;
         while (Clock::now() < deadline && program_.running()) {
-            if (const unsigned long box = x_->findViewable("ERROR")) {
-                if (box != lastBox_) {
-                    ++boxesAnswered_;
-                    lastBox_ = box;
+            if (!answerBox()) {
+                if (const unsigned long dialog = x_->findViewable("Velorin")) {
+                    return dialog;
                 }
-                XWindows::pressKey(box, "Return");
-            } else if (dialog == 0) {
-                dialog = x_->findViewable("Velorin");
-            } else if (!accepted) {
-                accepted = XWindows::pressKey(dialog, "Return");
-                dialogAccepted_ = accepted;
-            } else if (const unsigned long window = x_->findViewable("Velorin", dialog)) {
-                return window;
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        return 0;
+    }
+
+    // The main window: the dialog accepted with Return (boxes answered on the way), then the
+    // next "Velorin" window.
+    unsigned long waitForMainWindow() {
+        const unsigned long dialog = waitForDialog();
+        if (dialog == 0) {
+            return 0;
+        }
+        dialogAccepted_ = XWindows::pressKey(dialog, "Return");
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (dialogAccepted_ && Clock::now() < deadline && program_.running()) {
+            if (!answerBox()) {
+                if (const unsigned long window = x_->findViewable("Velorin", dialog)) {
+                    return window;
+                }
             }
             std::this_thread::sleep_for(kPoll);
         }
@@ -93,6 +154,15 @@ protected:
         return 0;
     }
 
+    // Answers message boxes until the program ends, at most until the timeout.
+    void answerBoxesUntilExit() {
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (Clock::now() < deadline && program_.running()) {
+            answerBox();
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+
     void expectNothingLeftBehind() {
         for (const char* name : kLogFiles) {
             EXPECT_FALSE(fs::exists(fs::path(VELORIN_BIN_DIR) / name)) << name;
@@ -110,13 +180,41 @@ protected:
                program_.output();
     }
 
-    unsigned long lastBox_ = 0;
     int boxesAnswered_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+
+private:
+    // Return on a viewable message box, counting each box once. False when none is up. A box
+    // is told from the one before by its window and its size: each box is a new X client,
+    // which may get the window number of the last one, but the texts differ in length.
+    bool answerBox() {
+        const unsigned long box = x_->findViewable("ERROR");
+        if (box == 0) {
+            return false;
+        }
+        Box seenBox{box, 0, 0};
+        x_->size(box, &seenBox.width, &seenBox.height);
+        if (seenBox.window != lastBox_.window || seenBox.width != lastBox_.width ||
+            seenBox.height != lastBox_.height) {
+            ++boxesAnswered_;
+            lastBox_ = seenBox;
+        }
+        XWindows::pressKey(box, "Return");
+        return true;
+    }
+
+    struct Box {
+        unsigned long window;
+        int width;
+        int height;
+    };
+
+    std::vector<fs::path> alsaConfigs_;
+    Box lastBox_{0, 0, 0};
     bool dialogAccepted_ = false;
     int reads_ = 0;
     int emptyReads_ = 0;
-    int width_ = 0;
-    int height_ = 0;
 };
 
 TEST_F(VelorinRunTest, EscapeEndsTheShowWithExitCodeZero) {
@@ -136,6 +234,88 @@ TEST_F(VelorinRunTest, CloseRequestEndsTheShowWithExitCodeZero) {
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
     ASSERT_TRUE(x_->requestClose(window));
     EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
+    expectNothingLeftBehind();
+}
+
+TEST_F(VelorinRunTest, TerminationSignalEndsTheProgramWithExitCodeZeroAtEveryStage) {
+    // The setup dialog ends as on Cancel; the main window appears with the loading screen and
+    // the scenes load after it; the show ends as on a close request.
+    struct Stage {
+        const char* name;
+        std::function<unsigned long()> reach;
+    };
+    const Stage stages[] = {{"setup dialog", [this] { return waitForDialog(); }},
+                            {"loading", [this] { return waitForMainWindow(); }},
+                            {"show", [this] { return waitForFrames(); }}};
+    for (const Stage& stage : stages) {
+        for (const TerminationSignal& signal : kTerminationSignals) {
+            const std::string what = std::string(signal.name) + " in the " + stage.name;
+            restart();
+            ASSERT_NE(stage.reach(), 0u) << what << ": not reached; " << seen();
+            ASSERT_TRUE(program_.signal(signal.number)) << what;
+            EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << what << "; " << seen();
+            expectNothingLeftBehind();
+        }
+    }
+}
+
+TEST_F(VelorinRunTest, StartedFromAnotherFolderTheProgramFindsItsPacksAndModules) {
+    start({}, tempDir_.string(), (fs::path(VELORIN_BIN_DIR) / "velorin").string());
+    const unsigned long window = waitForFrames();
+    ASSERT_NE(window, 0u) << "no frames presented; " << seen();
+    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "only the full-screen message";
+    ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
+    expectNothingLeftBehind();
+}
+
+TEST_F(VelorinRunTest, StartupFailuresEndWithExitCodeOneAfterTheirMessage) {
+    // No display: the dialog cannot be shown, and the layer says so.
+    start({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << seen();
+    EXPECT_NE(program_.output().find("no display to show the dialog on"), std::string::npos)
+        << seen();
+
+    // No packs beside the program (a copy of it, with its modules and the layer library it
+    // finds beside itself): the loading screen's
+    // picture is missing, which the renderer's start-up reports in its boxes.
+    const fs::path folder = tempDir_.string() + ".no-packs";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(VELORIN_BIN_DIR) / "velorin", folder / "velorin");
+    for (const char* module : {"GLPort.dll", "AudioPort.dll", "libcorvane_win32.so"}) {
+        fs::create_symlink(fs::path(VELORIN_BIN_DIR) / module, folder / module);
+    }
+    restart({}, folder.string(), (folder / "velorin").string());
+    const unsigned long dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u) << seen();
+    const int boxesBefore = boxesAnswered_;
+    ASSERT_TRUE(XWindows::pressKey(dialog, "Return"));
+    answerBoxesUntilExit();
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << seen();
+    EXPECT_GE(boxesAnswered_ - boxesBefore, 1) << "the failure was shown; " << seen();
+    fs::remove_all(folder);
+    expectNothingLeftBehind();
+}
+
+TEST_F(VelorinRunTest, AlsaWithoutAnyDeviceFallsBackToNoSoundAndEndsOnEscape) {
+    // The dialog reports that no sound device is available and forces "No Sound"; OK then
+    // switches to the built-in no-sound system, which unloads the sound module.
+    start(alsaWith("alsa-no-device", kAlsaComputedHint));
+    const unsigned long window = waitForFrames();
+    ASSERT_NE(window, 0u) << "no frames presented; " << seen();
+    EXPECT_EQ(boxesAnswered_, kBoxesWithoutDevice) << seen();
+    ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
+    expectNothingLeftBehind();
+}
+
+TEST_F(VelorinRunTest, AlsaNullDevicePlaysTheShowAndEscapeEndsItWithinSeconds) {
+    start(alsaWith("alsa-null", std::string("pcm.!default { type null }\n") + kAlsaComputedHint));
+    const unsigned long window = waitForFrames();
+    ASSERT_NE(window, 0u) << "no frames presented; " << seen();
+    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "the device was found; " << seen();
+    ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
+    EXPECT_EQ(program_.waitForExit(kQuickExitTimeout), 0) << seen();
     expectNothingLeftBehind();
 }
 

@@ -65,6 +65,28 @@ unsigned long XWindows::search(unsigned long window, const std::string& title, u
     return found;
 }
 
+std::string XWindows::classOf(unsigned long window) {
+    XClassHint hint{};
+    std::string name;
+    if (XGetClassHint(display_, window, &hint) != 0) {
+        if (hint.res_class != nullptr) {
+            name = hint.res_class;
+        }
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return name;
+}
+
+bool XWindows::position(unsigned long window, int* x, int* y) {
+    Window child = 0;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    return XTranslateCoordinates(display_, window, attributes.root, 0, 0, x, y, &child) != 0;
+}
+
 std::string XWindows::nameOf(unsigned long window) {
     // WM_NAME may be of any text type (STRING, UTF8_STRING); the titles looked for are ASCII.
     XTextProperty property{};
@@ -97,6 +119,16 @@ bool XWindows::requestClose(unsigned long window) {
     const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
     XSync(display_, False);
     return sent != 0;
+}
+
+bool XWindows::size(unsigned long window, int* width, int* height) {
+    XWindowAttributes attributes{};
+    if (display_ == nullptr || XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return false;
+    }
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
 }
 
 std::vector<uint32_t> XWindows::pixels(unsigned long window, int* width, int* height) {

@@ -27,6 +27,12 @@ public:
     static bool pressKey(unsigned long window, const std::string& key);
     // Sends WM_DELETE_WINDOW through WM_PROTOCOLS. False when the window is gone.
     bool requestClose(unsigned long window);
+    // The class part of the window's WM_CLASS (the toolkit's program class), or "".
+    std::string classOf(unsigned long window);
+    // Where the window's top-left corner lies on the screen; false when it is gone.
+    bool position(unsigned long window, int* x, int* y);
+    // The window's size; false when it cannot be read.
+    bool size(unsigned long window, int* width, int* height);
     // The window's pixels as 0xRRGGBB values, row by row; empty when they cannot be read.
     std::vector<uint32_t> pixels(unsigned long window, int* width, int* height);
 

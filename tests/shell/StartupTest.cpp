@@ -1,5 +1,6 @@
 // WinMain's start-up failures on the null backend: each shows its messages in order, ends
-// with exit code 0 and still runs the whole shutdown (no window, class or shell object left).
+// with exit code 1 (a failure, unlike the user's own end of the program) and still runs the
+// whole shutdown (no window, class or shell object left).
 // The setup dialog offers one display mode (640 x 480, 32 bits, 60 Hz) and a scripted user
 // accepts it with Enter, so the program goes full screen. Sound runs on SDL's dummy driver,
 // which always has a device, so the dialog adds no sound message of its own.
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char* kAudioDriverVariable = "SDL_AUDIODRIVER";
+constexpr int kStartupFailed = 1;
 
 class StartupTest : public NullBackendTest {
 protected:
@@ -72,14 +74,14 @@ private:
 
 TEST_F(StartupTest, WindowClassRegistrationFailure) {
     Win32SetFailure(Win32Failure::RegisterClass, true);
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), kStartupFailed);
     EXPECT_TRUE(dialogAccepted_);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Could not register Main Window Class."});
 }
 
 TEST_F(StartupTest, WindowCreationFailure) {
     Win32SetFailure(Win32Failure::CreateWindow, true);
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), kStartupFailed);
     EXPECT_TRUE(dialogAccepted_);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Could not create Main Window."});
 }
@@ -87,7 +89,7 @@ TEST_F(StartupTest, WindowCreationFailure) {
 TEST_F(StartupTest, RendererInitFailureShowsEmptyLastErrorThenTheModuleError) {
     // The null backend has no GL: the context cannot be created, after the switch to the
     // chosen mode, and the display is given back on the way out.
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), kStartupFailed);
     EXPECT_TRUE(dialogAccepted_);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"", "Unknown renderer error has occured."}));
     for (const auto& box : boxes_) {
@@ -101,7 +103,7 @@ TEST_F(StartupTest, RendererInitFailureShowsEmptyLastErrorThenTheModuleError) {
 
 TEST_F(StartupTest, DamagedRendererModuleEndsTheProgram) {
     useDamagedModule("GLPort.dll");
-    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(runProgram(), kStartupFailed);
     EXPECT_FALSE(dialogAccepted_) << "the dialog ends while it fills, before the user answers";
     EXPECT_EQ(boxTexts(),
               std::vector<std::string>{"Could not load GLPort.dll library. File do not exist or is "

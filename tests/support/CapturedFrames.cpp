@@ -18,8 +18,8 @@ constexpr int kBandPixels = kFrameWidth * (kBandEnd - kBandTop);
 
 std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
                                    const std::vector<std::string>& extra) {
-    char folder[] = "/tmp/capture-frames-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
+    std::string folder = ::testing::TempDir() + "capture-frames-XXXXXX";
+    EXPECT_NE(mkdtemp(folder.data()), nullptr);
     std::string at;
     for (double t : times) {
         char text[32];
@@ -37,7 +37,7 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
     for (double t : times) {
         char name[64];
         std::snprintf(name, sizeof name, "/t%07.3f.png", t);
-        const std::string path = std::string(folder) + name;
+        const std::string path = folder + name;
         Frame frame;
         EXPECT_TRUE(readPngFile(path, frame.width, frame.height, frame.rgb)) << path;
         EXPECT_EQ(frame.width, kFrameWidth);
@@ -45,7 +45,7 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
         std::remove(path.c_str());
         frames[static_cast<int>(t * 1000.0 + 0.5)] = frame;
     }
-    rmdir(folder);
+    rmdir(folder.c_str());
     return frames;
 }
 

@@ -2,6 +2,12 @@
 // DispatchMessageA, posting from another thread, filters, and window procedures.
 #include "tests/win32/Win32TestSupport.h"
 
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "platform/win32/Win32Signals.h"
+
 #include <atomic>
 #include <thread>
 
@@ -245,6 +251,41 @@ TEST_F(QueueTest, CloseRequestBecomesCloseAndTheDefaultDestroysTheWindow) {
     EXPECT_EQ(DefWindowProcA(window, WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(Win32WindowCount(), before - 1);
     EXPECT_EQ(DefWindowProcA(window, WM_KEYDOWN, 'B', 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QueueTest, TerminationSignalBecomesOneCloseRequestToTheFirstWindowOnceOneExists) {
+    Win32CatchTerminationSignals();
+    ASSERT_EQ(Win32TerminationSignal(), 0);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(Win32TerminationSignal(), SIGTERM);
+    MSG message{};
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "no window to close yet";
+
+    HWND window = createWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(message.hwnd, window);
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "one request per signal";
+    EXPECT_TRUE(DestroyWindow(window));
+}
+
+TEST(TerminationSignalDeathTest, SecondSignalEndsTheProcessAtOnce) {
+    EXPECT_EXIT(
+        {
+            Win32CatchTerminationSignals();
+            raise(SIGINT);
+            if (Win32TerminationSignal() != SIGINT) {
+                std::exit(1);
+            }
+            raise(SIGINT);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
 }
 
 } // namespace

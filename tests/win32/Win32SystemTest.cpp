@@ -215,8 +215,8 @@ TEST_F(LibraryTest, BareNameIsFoundBesideTheProgram) {
 }
 
 TEST_F(LibraryTest, ProgramDirectoryHookAndFilesThatAreNoLibraries) {
-    char pattern[] = "/tmp/win32-lib-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "win32-lib-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fs::path directory = pattern;
     fs::copy_file(fs::path(Win32ProgramDirectory()) / "Win32TestModule.dll",
                   directory / "Moved.dll");

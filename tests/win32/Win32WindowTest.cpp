@@ -149,6 +149,16 @@ TEST_F(WindowTest, NullDisplayModesAreReportedAsStoredAndInOrder) {
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode));
 }
 
+TEST_F(WindowTest, ScreenMetricsAreTheDesktopModeAndZeroWithoutOne) {
+    Win32SetNullDisplayModes({{1280, 1024, 32, 60}, {800, 600, 32, 60}});
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(2), 0);
+    Win32SetNullDisplayModes({});
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 0);
+}
+
 TEST_F(WindowTest, FullScreenOnlyAtAListedSizeAndRestoreIsRecorded) {
     Win32SetNullDisplayModes({{1024, 768, 32, 60}, {800, 600, 32, 60}});
     HWND window = createWindow();

@@ -8,7 +8,8 @@
 //       the generator makes (encoded and decoded, as they would be stored); then a few
 //       software-rendered views of the models
 //
-// Exit status 0 on success, 1 on any failure (with a message on standard error).
+// Exit status 0 on success, 1 on any failure (with a message on standard error), 2 for a
+// wrong command line (the usage on standard error); --help prints it on standard output.
 #include "tools/assetgen/AssetGenerator.h"
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/models/ModelViews.h"
@@ -22,10 +23,26 @@
 
 namespace {
 
+constexpr int kUsageExitCode = 2;
+
+constexpr const char* kUsage =
+    "usage: assetgen --out DIR [--assets DIR] [--fonts DIR]\n"
+    "       assetgen --contact-sheet FILE.png [--packs DIR] [--assets DIR] [--fonts DIR]\n"
+    "       assetgen --help | --version\n"
+    "\n"
+    "  --out DIR             write DIR/data2.zpk and DIR/data.zpk\n"
+    "  --contact-sheet FILE  write every picture of both packs and views of the models\n"
+    "                        onto one PNG file\n"
+    "  --packs DIR           take the contact sheet's pictures from the packs in DIR\n"
+    "  --assets DIR          the texts the packs are made from (default: the source's\n"
+    "                        assets folder)\n"
+    "  --fonts DIR           the DejaVu fonts (default /usr/share/fonts/truetype/dejavu)\n"
+    "\n"
+    "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png [--packs DIR]"
-                         " [--assets DIR] [--fonts DIR]\n");
-    return 1;
+    std::fputs(kUsage, stderr);
+    return kUsageExitCode;
 }
 
 } // namespace
@@ -35,6 +52,16 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::string sheetPath;
     std::string packsDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("assetgen %s\n", VELORIN_VERSION);
+            return 0;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--out") == 0 && hasValue) {

@@ -4,10 +4,12 @@
 // LoadAllScenes) with a virtual clock: the music position is the capture time, GetTickCount
 // and timers follow it, and the run-time random numbers are seeded once. Exit codes: 0 done,
 // 1 the show failed to start or a frame could not be written, 2 bad arguments, missing data
-// packs or a missing ffmpeg.
+// packs, an output that cannot be written or a missing ffmpeg, 130 / 143 stopped by SIGINT /
+// SIGTERM (CaptureStop.h).
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +19,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "demo/Timeline.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
+#include "tools/capture/CaptureStop.h"
 #include "tools/capture/FrameSchedule.h"
+#include "tools/capture/OutputCheck.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
+#include "tools/capture/TimedemoReport.h"
 #include "tools/capture/VideoPipe.h"
 
 namespace {
@@ -38,6 +44,28 @@ int usageError(const std::string& text) {
 int runError(const std::string& text) {
     std::fprintf(stderr, "velorin-capture: %s\n", text.c_str());
     return kRunError;
+}
+
+// A time past the end of the music is the end, with a warning: the show has nothing later.
+double clampedToMusic(double seconds, double length) {
+    if (length > 0.0 && seconds > length) {
+        std::fprintf(stderr,
+                     "velorin-capture: warning: %.3f s lies past the end of the music (%.3f s); "
+                     "%.3f s is used\n",
+                     seconds, length, length);
+        return length;
+    }
+    return seconds;
+}
+
+// The scene the time table gives a music time.
+int sceneOfTime(double seconds) {
+    for (int scene = 12; scene > 1; --scene) {
+        if (seconds >= SceneStartTime(scene)) {
+            return scene;
+        }
+    }
+    return 1;
 }
 
 std::string currentDirectory() {
@@ -60,20 +88,6 @@ std::string programDirectory() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// Creates the folder and its parents; true when it exists afterwards.
-bool makeDirectories(const std::string& path) {
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            const std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -84,6 +98,8 @@ public:
 private:
     int startShow();
     int renderFrames();
+    int timedemo();
+    int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
 
     const CaptureOptions& options_;
     std::string outDir_;
@@ -117,13 +133,18 @@ int Capture::renderFrames() {
     const int rate = simulationRate(options_.fps);
     std::vector<double> targets;
     double audioStart = 0.0;
+    const double length = session_.sound().duration();
     if (!options_.at.empty()) {
         targets = options_.at;
         std::sort(targets.begin(), targets.end());
+        for (double& target : targets) {
+            target = clampedToMusic(target, length);
+        }
     } else {
-        const double to = options_.toEnd ? session_.sound().duration() : options_.to;
-        targets = rangeTargets(options_.hasRange ? options_.from : 0.0, to, options_.fps);
-        audioStart = options_.hasRange ? options_.from : 0.0;
+        const double to = options_.toEnd ? length : clampedToMusic(options_.to, length);
+        const double from = clampedToMusic(options_.hasRange ? options_.from : 0.0, length);
+        targets = rangeTargets(from, to, options_.fps);
+        audioStart = from;
     }
     const std::vector<ScheduledFrame> frames = buildSchedule(targets, options_.replay, rate);
 
@@ -135,7 +156,12 @@ int Capture::renderFrames() {
     ProgressBar progress(frames.size());
     std::vector<uint8_t> rgb;
     std::size_t done = 0;
+    std::size_t written = 0;
     for (const ScheduledFrame& frame : frames) {
+        if (stopRequested()) {
+            progress.finish();
+            return stopFrames(pipe, written, frames);
+        }
         session_.drawFrame(frame.time);
         if (frame.output) {
             session_.readFrame(rgb);
@@ -152,6 +178,7 @@ int Capture::renderFrames() {
                 }
             }
         }
+        written += frame.output ? 1 : 0;
         session_.present();
         progress.step(++done);
     }
@@ -165,6 +192,53 @@ int Capture::renderFrames() {
     return 0;
 }
 
+// The whole show at fixed steps of 1/fps s; each frame is timed from the start of its drawing
+// until the renderer has finished it, nothing is read back.
+int Capture::timedemo() {
+    using Clock = std::chrono::steady_clock;
+    const double length = session_.sound().duration();
+    const double step = 1.0 / options_.fps;
+    TimedemoReport report;
+    const std::size_t total = static_cast<std::size_t>(std::floor(length / step)) + 1;
+    ProgressBar progress(total);
+    for (std::size_t frame = 0; frame < total; ++frame) {
+        if (stopRequested()) {
+            progress.finish();
+            return reportStopped("after " + std::to_string(frame) + " timedemo frames");
+        }
+        const double at = static_cast<double>(frame) * step;
+        const Clock::time_point start = Clock::now();
+        session_.drawFrame(at);
+        session_.present();
+        glFinish();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        report.add(sceneOfTime(at), at, seconds);
+        progress.step(frame + 1);
+    }
+    progress.finish();
+    std::fputs(options_.json ? report.json().c_str() : report.text().c_str(), stdout);
+    return 0;
+}
+
+// A stop between frames: a video is finished with the frames written so far, or removed when
+// it holds none or ffmpeg could not finish it.
+int Capture::stopFrames(VideoPipe& pipe, std::size_t written,
+                        const std::vector<ScheduledFrame>& frames) {
+    const std::size_t total = static_cast<std::size_t>(
+        std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.output; }));
+    std::string what =
+        "after " + std::to_string(written) + " of " + std::to_string(total) + " frames";
+    if (!video_.empty()) {
+        if (pipe.finish() && written > 0) {
+            what += "; " + video_ + " holds the frames written";
+        } else {
+            std::remove(video_.c_str());
+            what += "; " + video_ + " removed";
+        }
+    }
+    return reportStopped(what);
+}
+
 int Capture::run() {
     if (!video_.empty()) {
         ffmpeg_ = VideoPipe::findFfmpeg();
@@ -172,11 +246,18 @@ int Capture::run() {
             return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
         }
     }
-    if (!outDir_.empty() && !makeDirectories(outDir_)) {
-        return usageError("cannot create the output folder " + outDir_);
+    std::string error;
+    if (!checkOutputWritable(outDir_, video_, error)) {
+        std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
+        return kUsageError;
     }
     int result = startShow();
-    if (result == 0 && (!options_.at.empty() || options_.hasRange || !video_.empty())) {
+    if (result == 0 && stopRequested()) {
+        result = reportStopped("before the first frame");
+    }
+    if (result == 0 && options_.timedemo) {
+        result = timedemo();
+    } else if (result == 0 && (!options_.at.empty() || options_.hasRange || !video_.empty())) {
         result = renderFrames();
     }
     session_.stop();
@@ -186,13 +267,20 @@ int Capture::run() {
 } // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
         return usageError(error);
     }
+    if (options.version) {
+        std::printf("velorin-capture %s\n", VELORIN_VERSION);
+        return 0;
+    }
     if (options.help) {
         std::fputs(kCaptureUsage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(kCaptureHelp, stdout);
         return 0;
     }
     const std::string base = currentDirectory();

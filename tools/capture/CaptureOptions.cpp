@@ -5,14 +5,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 
 const char* const kCaptureUsage =
     "usage: velorin-capture [common] --out DIR (--at T1,T2,... | --from A --to B)\n"
     "                       [--loading-screen]\n"
     "       velorin-capture [common] --out DIR --loading-screen\n"
     "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
-    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
-    "--video without --from/--to renders the whole show.\n";
+    "       velorin-capture [--size WxH] [--fps N] [--seed N] --timedemo [--json]\n"
+    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n";
+
+const char* const kCaptureHelp =
+    "Renders the Velorin show without a window, on an offscreen OpenGL context and a virtual\n"
+    "clock (the same times always give the same frames), to PNG frames, a video with the\n"
+    "music, or a frame-rate report.\n"
+    "\n"
+    "  --at T1,T2,...       write one frame per music time (seconds) as DIR/tTTT.ttt.png\n"
+    "  --from A --to B      write every frame from A to B seconds at --fps\n"
+    "  --out DIR            folder for the PNG frames (created when missing)\n"
+    "  --video FILE.mp4     encode the frames with ffmpeg, the music muxed in; without\n"
+    "                       --from/--to the whole show\n"
+    "  --size WxH           frame size, 16 to 8192 each (default 640x480)\n"
+    "  --fps N              frames per second of the output, 1 to 240 (default 60)\n"
+    "  --replay full|scene  how a frame's past is played: full plays every frame from the\n"
+    "                       start (default for --video); scene plays the time's scene in\n"
+    "                       full and the scenes before it briefly (default for frames)\n"
+    "  --scenes N,M,...     play only these scenes (1 to 12); the others draw nothing\n"
+    "  --seed N             seed of the run-time random numbers (default 1)\n"
+    "  --loading-screen     also write DIR/loading.png, the loading screen as presented\n"
+    "  --timedemo           play the whole show at steps of 1/fps s, finishing every frame\n"
+    "                       but reading none back, and print per scene: frames, median fps,\n"
+    "                       95th-percentile and worst frame time and when the worst was\n"
+    "  --json               the timedemo report as JSON\n"
+    "  --help, --version    print and end\n"
+    "Options take their value as --option value or --option=value. Times past the end of the\n"
+    "music are clamped to its end with a warning. Ctrl-C or SIGTERM stops between frames.\n"
+    "\n"
+    "Settings read by scripts/run-demo: VELORIN_VIDEO_SIZE (WxH) and VELORIN_VIDEO_FPS (N)\n"
+    "give --size and --fps of the video it renders when no display is reachable.\n"
+    "\n"
+    "Exit status: 0 done, 1 the show failed to start or a frame could not be written, 2 wrong\n"
+    "usage, missing packs, an output that cannot be written or no ffmpeg, 130 / 143 stopped\n"
+    "by SIGINT / SIGTERM.\n";
 
 namespace {
 
@@ -73,89 +107,189 @@ bool parseTimes(const std::string& text, std::vector<double>& times) {
 
 } // namespace
 
+namespace {
+
+enum OptionId {
+    kSize = 256,
+    kAt,
+    kFrom,
+    kTo,
+    kFps,
+    kOut,
+    kVideo,
+    kReplay,
+    kScenes,
+    kSeed,
+    kLoadingScreen,
+    kTimedemo,
+    kJson,
+    kHelp,
+    kVersion,
+};
+
+const struct option kLongOptions[] = {
+    {"size", required_argument, nullptr, kSize},
+    {"at", required_argument, nullptr, kAt},
+    {"from", required_argument, nullptr, kFrom},
+    {"to", required_argument, nullptr, kTo},
+    {"fps", required_argument, nullptr, kFps},
+    {"out", required_argument, nullptr, kOut},
+    {"video", required_argument, nullptr, kVideo},
+    {"replay", required_argument, nullptr, kReplay},
+    {"scenes", required_argument, nullptr, kScenes},
+    {"seed", required_argument, nullptr, kSeed},
+    {"loading-screen", no_argument, nullptr, kLoadingScreen},
+    {"timedemo", no_argument, nullptr, kTimedemo},
+    {"json", no_argument, nullptr, kJson},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// One option's value into options; false with the reason in error.
+bool applyOption(int id, const std::string& value, CaptureOptions& options, bool& hasFrom,
+                 bool& hasTo, std::string& error) {
+    switch (id) {
+    case kSize:
+        if (!parseSize(value, options.width, options.height)) {
+            error = "bad --size '" + value + "' (WxH, 16 to 8192 each)";
+            return false;
+        }
+        return true;
+    case kAt:
+        if (!parseTimes(value, options.at)) {
+            error = "bad --at '" + value + "' (comma-separated seconds, 0 or more)";
+            return false;
+        }
+        return true;
+    case kFrom:
+    case kTo: {
+        const std::string option = id == kFrom ? "--from" : "--to";
+        double seconds = 0.0;
+        if (!parseDouble(value, seconds) || seconds < 0.0 || seconds > 86400.0) {
+            error = "bad " + option + " '" + value + "' (seconds, 0 or more)";
+            return false;
+        }
+        (id == kFrom ? options.from : options.to) = seconds;
+        (id == kFrom ? hasFrom : hasTo) = true;
+        return true;
+    }
+    case kFps: {
+        long fps = 0;
+        if (!parseInt(value, fps) || fps < 1 || fps > 240) {
+            error = "bad --fps '" + value + "' (1 to 240)";
+            return false;
+        }
+        options.fps = static_cast<int>(fps);
+        return true;
+    }
+    case kOut:
+        options.outDir = value;
+        return true;
+    case kVideo:
+        options.video = value;
+        return true;
+    case kReplay:
+        if (value == "full") {
+            options.replay = ReplayMode::Full;
+        } else if (value == "scene") {
+            options.replay = ReplayMode::Scene;
+        } else {
+            error = "bad --replay '" + value + "' (full or scene)";
+            return false;
+        }
+        options.replayGiven = true;
+        return true;
+    case kScenes: {
+        std::vector<double> numbers;
+        if (!parseTimes(value, numbers)) {
+            error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
+            return false;
+        }
+        for (double number : numbers) {
+            if (number < 1.0 || number > 12.0 || number != std::floor(number)) {
+                error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
+                return false;
+            }
+            options.scenes.push_back(static_cast<int>(number));
+        }
+        return true;
+    }
+    case kSeed: {
+        long seed = 0;
+        if (!parseInt(value, seed) || seed < 0 || seed > 0xFFFFFFFFL) {
+            error = "bad --seed '" + value + "'";
+            return false;
+        }
+        options.seed = static_cast<unsigned>(seed);
+        return true;
+    }
+    case kLoadingScreen:
+        options.loadingScreen = true;
+        return true;
+    case kTimedemo:
+        options.timedemo = true;
+        return true;
+    case kJson:
+        options.json = true;
+        return true;
+    default:
+        error = "unknown option";
+        return false;
+    }
+}
+
+} // namespace
+
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
                          std::string& error) {
     bool hasFrom = false;
     bool hasTo = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
+    // getopt_long wants writable pointers and may reorder them: it gets copies.
+    std::vector<std::string> copies(argv, argv + argc);
+    std::vector<char*> arguments;
+    for (std::string& copy : copies) {
+        arguments.push_back(copy.data());
+    }
+    arguments.push_back(nullptr);
+    optind = 0; // a fresh scan on every call
+    opterr = 0;
+    int id = 0;
+    while ((id = getopt_long(argc, arguments.data(), "+h", kLongOptions, nullptr)) != -1) {
+        if (id == 'h' || id == kHelp) {
             options.help = true;
             return true;
         }
-        if (option == "--loading-screen") {
-            options.loadingScreen = true;
-            continue;
+        if (id == kVersion) {
+            options.version = true;
+            return true;
         }
-        if (i + 1 >= argc) {
-            error = option.rfind("--", 0) == 0 ? "missing value for " + option
-                                               : "unexpected argument '" + option + "'";
+        if (id == '?' || id == ':') {
+            const std::string option = arguments[static_cast<std::size_t>(optind) - 1];
+            const bool missing = optopt != 0 && option.rfind("--", 0) == 0;
+            error = missing ? "missing value for " + option.substr(0, option.find('='))
+                            : "unknown option '" + option + "'";
             return false;
         }
-        const std::string value = argv[++i];
-        if (option == "--size") {
-            if (!parseSize(value, options.width, options.height)) {
-                error = "bad --size '" + value + "' (WxH, 16 to 8192 each)";
-                return false;
-            }
-        } else if (option == "--at") {
-            if (!parseTimes(value, options.at)) {
-                error = "bad --at '" + value + "' (comma-separated seconds, 0 or more)";
-                return false;
-            }
-        } else if (option == "--from" || option == "--to") {
-            double seconds = 0.0;
-            if (!parseDouble(value, seconds) || seconds < 0.0 || seconds > 86400.0) {
-                error = "bad " + option + " '" + value + "' (seconds, 0 or more)";
-                return false;
-            }
-            (option == "--from" ? options.from : options.to) = seconds;
-            (option == "--from" ? hasFrom : hasTo) = true;
-        } else if (option == "--fps") {
-            long fps = 0;
-            if (!parseInt(value, fps) || fps < 1 || fps > 240) {
-                error = "bad --fps '" + value + "' (1 to 240)";
-                return false;
-            }
-            options.fps = static_cast<int>(fps);
-        } else if (option == "--out") {
-            options.outDir = value;
-        } else if (option == "--video") {
-            options.video = value;
-        } else if (option == "--replay") {
-            if (value == "full") {
-                options.replay = ReplayMode::Full;
-            } else if (value == "scene") {
-                options.replay = ReplayMode::Scene;
-            } else {
-                error = "bad --replay '" + value + "' (full or scene)";
-                return false;
-            }
-            options.replayGiven = true;
-        } else if (option == "--scenes") {
-            std::vector<double> numbers;
-            if (!parseTimes(value, numbers)) {
-                error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
-                return false;
-            }
-            for (double number : numbers) {
-                if (number < 1.0 || number > 12.0 || number != std::floor(number)) {
-                    error = "bad --scenes '" + value + "' (scene numbers 1 to 12)";
-                    return false;
-                }
-                options.scenes.push_back(static_cast<int>(number));
-            }
-        } else if (option == "--seed") {
-            long seed = 0;
-            if (!parseInt(value, seed) || seed < 0 || seed > 0xFFFFFFFFL) {
-                error = "bad --seed '" + value + "'";
-                return false;
-            }
-            options.seed = static_cast<unsigned>(seed);
-        } else {
-            error = "unknown option '" + option + "'";
+        if (!applyOption(id, optarg != nullptr ? optarg : "", options, hasFrom, hasTo, error)) {
             return false;
         }
+    }
+    if (optind < argc) {
+        error = std::string("unexpected argument '") + arguments[optind] + "'";
+        return false;
+    }
+    if (options.timedemo) {
+        if (!options.outDir.empty() || !options.video.empty() || !options.at.empty() || hasFrom ||
+            hasTo || options.loadingScreen) {
+            error = "--timedemo plays the whole show and writes no frames";
+            return false;
+        }
+        return true;
+    }
+    if (options.json) {
+        error = "--json goes with --timedemo";
+        return false;
     }
     if (options.outDir.empty() == options.video.empty()) {
         error = "give one of --out DIR or --video FILE.mp4";

@@ -15,6 +15,9 @@
 //   --scenes N,M,...      play only these registered scenes: the others are not loaded and
 //                         draw nothing (for looking at one scene without the state that the
 //                         scenes before it leave)
+//   --timedemo [--json]   a frame-rate report of the whole show instead of frames
+//   --help, --version
+// Values are given as --option value or --option=value (getopt_long).
 #pragma once
 
 #include <string>
@@ -37,6 +40,9 @@ struct CaptureOptions {
     ReplayMode replay = ReplayMode::Scene;
     unsigned seed = 1;
     bool help = false;
+    bool version = false;
+    bool timedemo = false; // the whole show at 1/fps steps, every frame finished, none read
+    bool json = false;     // the timedemo report as JSON
     bool loadingScreen = false;
     std::vector<int> scenes; // empty: every registered scene
 };
@@ -54,4 +60,6 @@ int simulationRate(int fps);
 // "tTTT.ttt.png" for a time, e.g. 12.5 -> "t012.500.png".
 std::string frameFileName(double seconds);
 
+// The short usage (for usage errors) and the whole help text (--help, after the usage).
 extern const char* const kCaptureUsage;
+extern const char* const kCaptureHelp;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <GL/gl.h>
+
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
 #include "platform/win32/Win32Testing.h"
@@ -124,6 +126,11 @@ void CaptureSession::drawFrame(double seconds) {
 
 void CaptureSession::present() {
     rendererHost_.GetRenderer()->Present();
+    // Frames that are never read back would otherwise queue their work in the renderer
+    // without bound; waiting at every few frames keeps the queue short and the renderer busy.
+    if (++presented_ % kFramesPerFinish == 0) {
+        glFinish();
+    }
 }
 
 void CaptureSession::stop() {

@@ -1,9 +1,12 @@
 // The sound interface of the frame-capture tool: no output device, a position that is the
 // capture time set by the tool, and a spectrum computed from the decoded music at that time
 // with the sound layer's own spectrum routine (the 1024 mono samples that end at the
-// position), so spectrum-driven effects look as they do live.
+// position), so spectrum-driven effects look as they do live. The music is not held whole:
+// the file stays open and a block of mono samples around the latest position is decoded on
+// demand (a whole decoded copy only for a file that cannot seek).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,6 @@
 class CaptureSound : public SoundInterface {
 public:
     CaptureSound() = default;
-    ~CaptureSound() override = default;
 
     // The capture time in seconds that GetPosition answers.
     void setTime(double seconds) { time_ = seconds; }
@@ -22,9 +24,10 @@ public:
     double duration() const;
     // The music file handed to LoadMusic (empty before).
     const std::string& musicPath() const { return path_; }
-    // Decoded music as mono samples and its rate, for tests.
-    const std::vector<float>& monoSamples() const { return mono_; }
     int sampleRate() const { return rate_; }
+    // Decoded mono samples [first, first + count) (silence outside the music), for the
+    // spectrum and for tests.
+    std::vector<float> monoSamples(int64_t first, int count);
 
     void SetDevice(int index) override;
     bool IsFrequencySupported(uint32_t hz) override;
@@ -39,8 +42,8 @@ public:
     bool Init(HWND* window, bool noSoundDevice) override;
     bool Shutdown() override;
     void SetOption(uint32_t option) override;
-    // Decodes the whole file with libsndfile (channels averaged to mono). False with a
-    // message for ShowError when the file cannot be decoded.
+    // Opens the file with libsndfile (channels averaged to mono) and counts its frames.
+    // False with a message for ShowError when the file cannot be decoded.
     bool LoadMusic(const char* path) override;
     bool Play() override;
     const char* GetName() override;
@@ -50,9 +53,23 @@ public:
     float GetSpectrumValue(int index) override;
     uint32_t GetChannel() override;
 
+    ~CaptureSound() override;
+    CaptureSound(const CaptureSound&) = delete;
+    CaptureSound& operator=(const CaptureSound&) = delete;
+
 private:
+    void closeFile();
+    // Makes block_ hold frame first (decoding forward, or seeking), false past the end.
+    bool fillBlockAt(int64_t first);
+
     double time_ = 0.0;
-    std::vector<float> mono_;
+    void* file_ = nullptr; // SNDFILE
+    int channels_ = 0;
+    int64_t frames_ = 0;
+    bool wholeInMemory_ = false;
+    int64_t blockStart_ = 0;
+    std::vector<float> block_;       // mono samples from blockStart_
+    std::vector<float> interleaved_; // one read's frames, all channels
     int rate_ = 0;
     std::string path_;
     std::string error_;

@@ -68,6 +68,9 @@ bool VideoPipe::start(const std::string& ffmpeg, int width, int height, int fps,
         return false;
     }
     if (child == 0) {
+        // A group of its own: a terminal's Ctrl-C reaches the capture tool only, which then
+        // finishes the video itself by closing the pipe.
+        setpgid(0, 0);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);

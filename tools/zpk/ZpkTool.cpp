@@ -15,6 +15,20 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+constexpr const char* kUsageText =
+    "usage: zpk list PACK\n"
+    "       zpk extract PACK ID OUTFILE\n"
+    "       zpk create PACK ID=FILE [ID=FILE ...]\n"
+    "       zpk check PACK\n"
+    "       zpk --help | --version\n"
+    "\n"
+    "  list     one line per entry: ID SIZE OFFSET KIND (a header line first on a terminal)\n"
+    "  extract  writes the data of the first entry with that id to OUTFILE\n"
+    "  create   writes a new pack with those entries, in that order (also: build)\n"
+    "  check    reports entries past the end of the pack and repeated ids\n"
+    "\n"
+    "Exit status: 0 success, 1 a failed operation or a damaged pack, 2 wrong usage.\n";
+
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -101,6 +115,14 @@ int ZpkTool::run(const std::vector<std::string>& args) {
         return usage();
     }
     const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out_ << kUsageText;
+        return kOk;
+    }
+    if (command == "--version") {
+        out_ << "zpk " << VELORIN_VERSION << "\n";
+        return kOk;
+    }
     if (command == "list" && args.size() == 2) {
         return list(args[1]);
     }
@@ -117,10 +139,7 @@ int ZpkTool::run(const std::vector<std::string>& args) {
 }
 
 int ZpkTool::usage() {
-    err_ << "usage: zpk list PACK\n"
-            "       zpk extract PACK ID OUTFILE\n"
-            "       zpk create PACK ID=FILE [ID=FILE ...]\n"
-            "       zpk check PACK\n";
+    err_ << kUsageText;
     return kUsage;
 }
 
@@ -142,6 +161,9 @@ int ZpkTool::list(const std::string& pack) {
         return kFailed;
     }
     const PackIndex index = indexPack(image.data(), image.size());
+    if (terminal_) {
+        out_ << "ID SIZE OFFSET KIND\n";
+    }
     for (const PackEntryInfo& entry : index.entries) {
         const uint8_t* data = image.data() + kPackDataBase + entry.offset;
         out_ << entry.id << ' ' << entry.size << ' ' << entry.offset << ' '
@@ -167,6 +189,9 @@ int ZpkTool::extract(const std::string& pack, const std::string& idText,
         return kFailed;
     }
     const PackIndex index = indexPack(image.data(), image.size());
+    if (terminal_) {
+        out_ << "ID SIZE OFFSET KIND\n";
+    }
     for (const PackEntryInfo& entry : index.entries) {
         if (entry.id != id) {
             continue;

@@ -1,9 +1,10 @@
 // The pack tool's commands, callable from tests; ZpkMain.cpp is only the entry point.
 //
-//   zpk list PACK                  one line per entry: ID SIZE OFFSET KIND
+//   zpk list PACK                  one line per entry: ID SIZE OFFSET KIND (header on a tty)
 //   zpk extract PACK ID OUTFILE    the data of the first entry with that id
 //   zpk create PACK ID=FILE ...    a new pack with those entries, in that order ("build" too)
 //   zpk check PACK                 reports entries past the end and duplicate ids
+//   zpk --help, zpk --version      to standard output, exit 0
 //
 // Exit codes: 0 success, 1 a damaged pack (check) or a failed operation, 2 wrong usage.
 #pragma once
@@ -16,7 +17,10 @@
 
 class ZpkTool {
 public:
-    ZpkTool(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    // terminal: out is a terminal, where list puts a header line before the entries (a
+    // pipe or a file gets the entries alone, for scripts).
+    ZpkTool(std::ostream& out, std::ostream& err, bool terminal = false)
+        : out_(out), err_(err), terminal_(terminal) {}
 
     // Runs one command line (arguments after the program name).
     int run(const std::vector<std::string>& args);
@@ -34,4 +38,5 @@ private:
 
     std::ostream& out_;
     std::ostream& err_;
+    bool terminal_ = false;
 };

@@ -1,4 +1,4 @@
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -44,7 +44,8 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::start(const std::string& directory, const std::string& program,
-                           const Environment& environment, const std::string& outputFile) {
+                           const Environment& environment, const std::string& outputFile,
+                           const std::vector<std::string>& arguments) {
     kill();
     ended_ = false;
     exitCode_ = -1;
@@ -57,7 +58,11 @@ bool ProgramProcess::start(const std::string& directory, const std::string& prog
         envp.push_back(const_cast<char*>(variable.c_str()));
     }
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (output < 0 || input < 0) {
@@ -80,7 +85,7 @@ bool ProgramProcess::start(const std::string& directory, const std::string& prog
             chdir(directory.c_str()) != 0) {
             _exit(127);
         }
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(output);
@@ -134,6 +139,10 @@ void ProgramProcess::kill() {
     }
     pid_ = 0;
     ended_ = false; // killed, not ended by itself
+}
+
+bool ProgramProcess::signal(int number) {
+    return running() && ::kill(pid_, number) == 0;
 }
 
 std::string ProgramProcess::output() const {

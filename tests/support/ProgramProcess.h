@@ -22,11 +22,12 @@ public:
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    // Runs program (a path relative to directory or absolute) in directory, with these
-    // variables set on top of the test's environment. False when it could not be started;
-    // a run still going is killed first.
+    // Runs program (a path relative to directory or absolute) with the arguments in
+    // directory, with these variables set on top of the test's environment. False when it
+    // could not be started; a run still going is killed first.
     bool start(const std::string& directory, const std::string& program,
-               const Environment& environment, const std::string& outputFile);
+               const Environment& environment, const std::string& outputFile,
+               const std::vector<std::string>& arguments = {});
     // Whether the child is still running (an ended child is reaped here).
     bool running();
     // The exit code once the child has ended by itself (waiting up to timeout), -1 when it
@@ -34,6 +35,8 @@ public:
     int waitForExit(std::chrono::milliseconds timeout);
     // SIGKILL to the group and reap the child; nothing when none was started.
     void kill();
+    // Sends the signal to the child alone (not its group). False when no child is running.
+    bool signal(int number);
 
     // What the child wrote to its output file.
     std::string output() const;

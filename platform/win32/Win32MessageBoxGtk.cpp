@@ -1,0 +1,77 @@
+#include "platform/win32/Win32MessageBoxGtk.h"
+
+#include "platform/win32/Win32DialogGtk.h"
+
+#include <gtk/gtk.h>
+
+namespace {
+
+constexpr UINT kIconMask = 0x000000F0;
+constexpr UINT kIconQuestion = 0x00000020;
+constexpr UINT kIconWarning = 0x00000030;
+constexpr UINT kIconInformation = 0x00000040;
+
+GtkMessageType MessageTypeFor(UINT type) {
+    switch (type & kIconMask) {
+    case MB_ICONERROR:
+        return GTK_MESSAGE_ERROR;
+    case kIconQuestion:
+        return GTK_MESSAGE_QUESTION;
+    case kIconWarning:
+        return GTK_MESSAGE_WARNING;
+    case kIconInformation:
+        return GTK_MESSAGE_INFO;
+    default:
+        return GTK_MESSAGE_OTHER;
+    }
+}
+
+const char* IconNameFor(UINT type) {
+    switch (type & kIconMask) {
+    case MB_ICONERROR:
+        return "dialog-error";
+    case kIconQuestion:
+        return "dialog-question";
+    case kIconWarning:
+        return "dialog-warning";
+    case kIconInformation:
+        return "dialog-information";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool Win32ShowGtkMessageBox(const std::string& caption, const std::string& text, UINT type) {
+    if (!Win32DialogGtk::available()) {
+        return false;
+    }
+    // The text is shown as it is: "%s" keeps any per-cent sign in it from being a format.
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(type),
+                                            GTK_BUTTONS_OK, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    // GTK 3 no longer draws the type's icon itself: it goes before the text.
+    const char* icon = IconNameFor(type);
+    GtkWidget* message = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));
+    GtkWidget* row = gtk_widget_get_parent(message);
+    if (icon != nullptr && GTK_IS_BOX(row)) {
+        GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
+        gtk_widget_set_valign(image, GTK_ALIGN_START);
+        gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(row), image, 0);
+        gtk_widget_show(image);
+    }
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    // A full-screen show window must not hide the box.
+    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK));
+    // Return presses the focused OK button; Escape gives GTK_RESPONSE_DELETE_EVENT.
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending()) {
+        gtk_main_iteration();
+    }
+    return true;
+}

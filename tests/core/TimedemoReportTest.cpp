@@ -1,0 +1,54 @@
+// The timedemo's figures: median frames per second, nearest-rank 95th percentile, the worst
+// frame and its time, per scene and for the whole show, as text and as JSON.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/capture/TimedemoReport.h"
+
+namespace {
+
+TEST(TimedemoReportTest, FiguresPerSceneAndForTheShow) {
+    TimedemoReport report;
+    // Scene 2: 20 frames of 10 ms and one of 50 ms at 20.5 s.
+    for (int i = 0; i < 20; ++i) {
+        report.add(2, 15.0 + i * 0.1, 0.010);
+    }
+    report.add(2, 20.5, 0.050);
+    // Scene 8: 4 ms and 6 ms frames, an even count.
+    report.add(8, 150.0, 0.004);
+    report.add(8, 150.1, 0.006);
+    report.add(13, 1.0, 1.0); // no such scene: left out
+    const auto lines = report.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].scene, 2);
+    EXPECT_EQ(lines[0].frames, 21u);
+    EXPECT_NEAR(lines[0].medianFps, 100.0, 1e-9);
+    EXPECT_NEAR(lines[0].p95Ms, 10.0, 1e-9) << "20 of 21 frames take 10 ms";
+    EXPECT_NEAR(lines[0].worstMs, 50.0, 1e-9);
+    EXPECT_DOUBLE_EQ(lines[0].worstAt, 20.5);
+    EXPECT_EQ(lines[1].scene, 8);
+    EXPECT_NEAR(lines[1].medianFps, 200.0, 1e-9) << "median of 4 and 6 ms";
+    EXPECT_NEAR(lines[1].p95Ms, 6.0, 1e-9);
+    EXPECT_EQ(lines[2].scene, 0);
+    EXPECT_EQ(lines[2].frames, 23u);
+    EXPECT_NEAR(lines[2].worstMs, 50.0, 1e-9);
+}
+
+TEST(TimedemoReportTest, TextAndJsonCarryEveryLine) {
+    TimedemoReport report;
+    report.add(1, 0.5, 0.008);
+    report.add(12, 230.0, 0.002);
+    const std::string text = report.text();
+    EXPECT_NE(text.find("scene  1  frames      1  median   125.0 fps"), std::string::npos) << text;
+    EXPECT_NE(text.find("scene 12"), std::string::npos);
+    EXPECT_NE(text.find("show      frames      2"), std::string::npos) << text;
+    EXPECT_EQ(report.json(),
+              "{\"scenes\": [{\"scene\": 1, \"frames\": 1, \"median_fps\": 125.00, \"p95_ms\": "
+              "8.000, \"worst_ms\": 8.000, \"worst_at\": 0.500}, {\"scene\": 12, \"frames\": 1, "
+              "\"median_fps\": 500.00, \"p95_ms\": 2.000, \"worst_ms\": 2.000, \"worst_at\": "
+              "230.000}], \"show\": {\"frames\": 2, \"median_fps\": 200.00, \"p95_ms\": 8.000, "
+              "\"worst_ms\": 8.000, \"worst_at\": 0.500}}\n");
+}
+
+} // namespace
