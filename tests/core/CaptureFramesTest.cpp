@@ -218,13 +218,13 @@ TEST_F(CaptureFramesTest, PlateClustersSitMirroredLeftAndRight) {
 }
 
 TEST_F(CaptureFramesTest, PlacementAgreesAcrossTheScene) {
-    const std::string dir = captured("228,260", false);
+    const std::string dir = captured("228,240", false);
     ASSERT_FALSE(dir.empty());
     const TopDownImage background = packPicture(16);
     Cluster left[2];
     Cluster right[2];
     findPlates(readPng(dir + "/t228.000.png"), background, left[0], right[0]);
-    findPlates(readPng(dir + "/t260.000.png"), background, left[1], right[1]);
+    findPlates(readPng(dir + "/t240.000.png"), background, left[1], right[1]);
     for (int k = 0; k < 2; ++k) {
         ASSERT_GT(left[k].blocks, 20) << k;
         ASSERT_GT(right[k].blocks, 20) << k;
