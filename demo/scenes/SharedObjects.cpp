@@ -2,6 +2,7 @@
 
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
+#include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/CgReflection.h"
 #include "toolkit/effects/ParticleField.h"
 
@@ -60,4 +61,23 @@ CgReflection reflection;
 
 CgReflection& SharedReflection() {
     return reflection;
+}
+
+namespace {
+
+CameraPath cameraPath;
+unsigned int followerList = 0;
+
+} // namespace
+
+CameraPath& SharedCameraPath() {
+    return cameraPath;
+}
+
+void KeepFollowerList(unsigned int list) {
+    followerList = list;
+}
+
+unsigned int FollowerList() {
+    return followerList;
 }
