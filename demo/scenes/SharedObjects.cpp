@@ -2,6 +2,7 @@
 
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
+#include "models/lwo/LwoMesh.h"
 #include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/CgReflection.h"
 #include "toolkit/effects/ParticleField.h"
@@ -67,6 +68,7 @@ namespace {
 
 CameraPath cameraPath;
 unsigned int followerList = 0;
+LwoMesh hall;
 
 } // namespace
 
@@ -80,4 +82,8 @@ void KeepFollowerList(unsigned int list) {
 
 unsigned int FollowerList() {
     return followerList;
+}
+
+LwoMesh& SharedHall() {
+    return hall;
 }

@@ -51,3 +51,9 @@ CameraPath& SharedCameraPath();
 // it leaves the colour at 0.2 grey. 0 until scene 7's load step has made it.
 void KeepFollowerList(unsigned int list);
 unsigned int FollowerList();
+
+class LwoMesh;
+
+// Scene 7's hall (pack entry 2), built by scene 7's load step: one part, whose texture record
+// holds the hall's later wall picture (pack entry 29). Scene 10 reflects it.
+LwoMesh& SharedHall();

@@ -1,5 +1,7 @@
 #include "toolkit/effects/CameraPath.h"
 
+#include "models/lwo/LwoObject.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,21 @@ bool CameraPath::setUp(const CameraPathLayer* layers, uint32_t layerCount) {
     objectPath_.init(object.pointCount, object.points, nullptr, true, false);
     segmentCount_ = static_cast<int32_t>(count);
     return true;
+}
+
+bool CameraPath::load(const char* fileName) {
+    LwoObject object;
+    if (!object.load(fileName)) {
+        clear();
+        return false;
+    }
+    std::vector<CameraPathLayer> layers;
+    layers.reserve(object.layers.size());
+    for (const LwoLayer& layer : object.layers) {
+        layers.push_back(
+            {layer.name.c_str(), layer.points.data(), static_cast<uint32_t>(layer.points.size())});
+    }
+    return setUp(layers.data(), static_cast<uint32_t>(layers.size()));
 }
 
 uint32_t CameraPath::lastEndFrame() const {

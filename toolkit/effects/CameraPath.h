@@ -36,6 +36,10 @@ public:
     CameraPath(const CameraPath&) = delete;
     CameraPath& operator=(const CameraPath&) = delete;
 
+    // Reads the LightWave file into a temporary LwoObject and takes its layers with setUp.
+    // False when the file does not load or setUp refuses its layers.
+    bool load(const char* fileName);
+
     // Takes copies of the curves: layer 13 is the object's curve; in file order, each layer
     // whose name contains "camera" gives the next camera curve and the frame range parsed
     // from its name, each layer whose name contains "target" the next target curve. The number
