@@ -3,6 +3,8 @@
 #include "resources/DataPack.h"
 #include "resources/TempFile.h"
 
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // Layers as a file would hold them: names and point lists, viewed as CameraPathLayer.
 struct LayerFile {

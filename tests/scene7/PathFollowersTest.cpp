@@ -2,18 +2,14 @@
 
 #include "toolkit/effects/PulseTube.h"
 
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 std::vector<Vec3> straightPath() {
     std::vector<Vec3> p;
