@@ -3,22 +3,19 @@
 // this process through the capture session, replaying with steps that leap over camera frames.
 #include "demo/scenes/Scene7.h"
 #include "demo/scenes/SharedObjects.h"
-#include "platform/win32/Win32Testing.h"
 #include "tests/support/GlPixels.h"
-#include "tests/support/ProgramRun.h"
+#include "tests/support/ShowFrames.h"
 #include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/GrowingTube.h"
-#include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
-#include "tools/capture/PngFile.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
+#include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,100 +24,33 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kBandTop = 72; // rows 72 .. 407 (from the top) are the letter-box band
-constexpr int kBandEnd = 408;
 
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // rows top to bottom
-
-    int sum(int x, int row) const {
-        const uint8_t* p = &rgb[(static_cast<std::size_t>(row) * width + x) * 3];
-        return p[0] + p[1] + p[2];
-    }
-};
-
-// The capture tool's frames at the given times (scene replay at 31 frames per second).
-std::vector<Frame> capture(const std::vector<double>& times) {
-    char folder[] = "/tmp/scene7-capture-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    std::string at;
-    for (double t : times) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%s%.3f", at.empty() ? "" : ",", t);
-        at += text;
-    }
-    EXPECT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture",
-                         {"--size", "640x480", "--fps", "31", "--at", at, "--out", folder}, nullptr,
-                         ProgramOutput::Discarded),
-              0);
-    std::vector<Frame> frames;
-    for (double t : times) {
-        const std::string path = std::string(folder) + "/" + frameFileName(t);
-        Frame frame;
-        EXPECT_TRUE(readPngFile(path, frame.width, frame.height, frame.rgb)) << path;
-        EXPECT_EQ(frame.width, kWidth);
-        EXPECT_EQ(frame.height, kHeight);
-        frame.rgb.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
-        std::remove(path.c_str());
-        frames.push_back(std::move(frame));
-    }
-    rmdir(folder);
-    return frames;
-}
-
-int litOutsideTheBand(const Frame& frame) {
-    int lit = 0;
-    for (int row = 0; row < kHeight; ++row) {
-        if (row >= kBandTop && row < kBandEnd) {
-            continue;
-        }
-        for (int x = 0; x < kWidth; ++x) {
-            lit += frame.sum(x, row) > 6 ? 1 : 0;
-        }
-    }
-    return lit;
-}
-
-double blackShareOfTheBand(const Frame& frame) {
+double blackShareOfTheBand(const ShowFrame& frame) {
     int black = 0;
-    for (int row = kBandTop; row < kBandEnd; ++row) {
+    for (int row = kShowBandTop; row < kShowBandEnd; ++row) {
         for (int x = 0; x < kWidth; ++x) {
-            black += frame.sum(x, row) <= 6 ? 1 : 0;
+            const std::array<int, 3> p = frame.at(x, row);
+            black += p[0] + p[1] + p[2] <= 6 ? 1 : 0;
         }
     }
-    return static_cast<double>(black) / (kWidth * (kBandEnd - kBandTop));
+    return static_cast<double>(black) / (kWidth * (kShowBandEnd - kShowBandTop));
 }
 
 TEST(Scene7Frames, TheHallFillsTheBandAndTheRowsOutsideItStayBlack) {
-    const std::vector<Frame> frames = capture({120.0, 140.0});
+    std::map<int, ShowFrame> frames = captureShowFrames({120.0, 140.0});
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(litOutsideTheBand(frames[0]), 0);
-    EXPECT_EQ(litOutsideTheBand(frames[1]), 0);
+    EXPECT_EQ(litOutsideTheBand(frames[120000]), 0);
+    EXPECT_EQ(litOutsideTheBand(frames[140000]), 0);
     // Inside the hall every direction meets a wall.
-    EXPECT_LT(blackShareOfTheBand(frames[0]), 0.01);
-    EXPECT_LT(blackShareOfTheBand(frames[1]), 0.01);
+    EXPECT_LT(blackShareOfTheBand(frames[120000]), 0.01);
+    EXPECT_LT(blackShareOfTheBand(frames[140000]), 0.01);
 }
 
 // The session in this process: scene 7 replayed from its start in steps of 0.15 s (4.65
 // camera frames), so that the frames around camera frame 347 are never drawn.
 class Scene7Replay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (chdir(VELORIN_BIN_DIR) != 0) {
-            error_ = "cannot enter " VELORIN_BIN_DIR;
-            return;
-        }
-        Win32SetProgramDirectory(VELORIN_BIN_DIR);
-        Win32SelectBackend(Win32Backend::Offscreen);
-        Win32SetVirtualClock(true, 0);
-        session_ = new CaptureSession();
-        if (!session_->startRenderer(kWidth, kHeight, error_) || !session_->loadShow(error_)) {
-            delete session_;
-            session_ = nullptr;
-        }
-    }
+    static void SetUpTestSuite() { session_ = startShowSession(kWidth, kHeight, error_).release(); }
     static void TearDownTestSuite() {
         delete session_;
         session_ = nullptr;
