@@ -73,11 +73,8 @@ void GrowingTube::build() {
         side = normalized(cross(tangent, up));
         binormal = normalized(cross(side, tangent));
     }
-    Mat4 basis;
-    basis.setBasis(side, binormal, tangent);
     Mat4 start;
-    start.setTranslation(first);
-    start.multiply(basis);
+    start.setFrame(side, binormal, tangent, first);
 
     const float step = 360.0f / static_cast<float>(size - 1);
     const float shrink = radius_ / static_cast<float>(rings - 1);
@@ -135,9 +132,7 @@ bool GrowingTube::grow(float speed, float threshold) {
         if (ringParams_[i] < threshold) {
             continue;
         }
-        Mat4 frame;
-        frame.setTranslation(centres_[i]);
-        frame.multiply(frames.next(centres_[i + 1] - centres_[i]));
+        const Mat4 frame = frames.next(centres_[i + 1] - centres_[i], centres_[i]);
         for (uint32_t j = 0; j < size; ++j) {
             Vec3& position = vertices[i * size + j].position;
             position = offsets_[i * size + j];

@@ -79,20 +79,21 @@ bool LightningBolt::shape(const Vec3& end, const Vec3& start, float amplitude, b
     }
 
     float s = 1.0f;
-    Mat4 basis;
+    Vec3 d(0.0f, 0.0f, 1.0f);
+    Vec3 side(1.0f, 0.0f, 0.0f);
+    Vec3 up(0.0f, 1.0f, 0.0f);
     for (uint32_t i = 0; i < n; ++i) {
         if (i + 1 < n) {
             if (taper) {
                 s -= taperStep_;
             }
-            const Vec3 d = normalized(nodes_[i + 1] - nodes_[i]);
-            const Vec3 side = normalized(cross(d, Vec3(0.0f, 1.0f, 0.0f)));
-            const Vec3 up = normalized(cross(d, side));
-            basis.setBasis(side, up, d);
+            d = normalized(nodes_[i + 1] - nodes_[i]);
+            side = normalized(cross(d, Vec3(0.0f, 1.0f, 0.0f)));
+            up = normalized(cross(d, side));
         }
+        // The fin vectors scaled by s, turned into the segment's frame at the node.
         Mat4 m;
-        m.setTranslation(nodes_[i]);
-        m.multiply(basis);
+        m.setFrame(side, up, d, nodes_[i]);
         Mat4 scale;
         scale.setScale(s, s, s);
         m.multiply(scale);

@@ -63,10 +63,7 @@ void PathFollowers::update(float time) {
         }
         sides_[i] = side;
         const Vec3 binormal = normalized(cross(side, direction));
-        Mat4 basis;
-        basis.setBasis(side, binormal, direction);
-        placements_[i].setTranslation(positions_[i]);
-        placements_[i].multiply(basis);
+        placements_[i].setFrame(side, binormal, direction, positions_[i]);
     }
 }
 

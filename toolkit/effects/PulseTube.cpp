@@ -102,7 +102,7 @@ void PulseTube::build() {
     Mat4 frame;
     for (uint32_t i = 0; i < rings; ++i) {
         if (i + 1 < rings) {
-            frame = frames.next(centres_[i + 1] - centres_[i]);
+            frame = frames.next(centres_[i + 1] - centres_[i], centres_[i]);
         }
         for (uint32_t j = 0; j < size; ++j) {
             const float a = static_cast<float>(j) * around;

@@ -102,11 +102,8 @@ void RevealDecal::build() {
         side.set(1.0f, 0.0f, 0.0f);
     }
     const Vec3 up = normalized(cross(side, surfaceNormal));
-    Mat4 basis;
-    basis.setBasis(side, up, surfaceNormal);
     Mat4 place;
-    place.setTranslation(hitPoint);
-    place.multiply(basis);
+    place.setFrame(side, up, surfaceNormal, hitPoint);
 
     const float step = 360.0f / static_cast<float>(around - 1);
     const float radiusStep = radius / static_cast<float>(rings - 1);

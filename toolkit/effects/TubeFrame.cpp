@@ -6,7 +6,7 @@ constexpr float kVertical = 0.994f;
 
 } // namespace
 
-Mat4 TubeFrame::next(const Vec3& direction) {
+Mat4 TubeFrame::next(const Vec3& direction, const Vec3& origin) {
     const Vec3 previous = side_;
     Vec3 tangent = normalized(direction);
     if (tangent.y < -kVertical || tangent.y > kVertical) {
@@ -23,7 +23,7 @@ Mat4 TubeFrame::next(const Vec3& direction) {
     }
     const Vec3 binormal = normalized(cross(side_, tangent));
     Mat4 frame;
-    frame.setBasis(side_, binormal, tangent);
+    frame.setFrame(side_, binormal, tangent, origin);
     return frame;
 }
 

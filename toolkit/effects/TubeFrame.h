@@ -17,8 +17,9 @@ public:
     // for none: the first ring is then never turned round).
     explicit TubeFrame(const Vec3& side) : side_(side) {}
 
-    // The basis (side, binormal, tangent) for the ring whose path runs along direction.
-    Mat4 next(const Vec3& direction);
+    // The frame (side, binormal, tangent) at origin for the ring whose path runs along
+    // direction.
+    Mat4 next(const Vec3& direction, const Vec3& origin);
 
     const Vec3& side() const { return side_; }
 
