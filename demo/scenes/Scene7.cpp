@@ -21,6 +21,7 @@
 #include "toolkit/effects/PathFollowers.h"
 #include "toolkit/effects/PulseTube.h"
 #include "toolkit/effects/RevealDecal.h"
+#include "toolkit/effects/ScreenEffects.h"
 #include "toolkit/math/Spline.h"
 
 namespace {
@@ -249,9 +250,9 @@ void Scene7FirstFrame() {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     // The letter-box band the scenes before leave, set again so that the scene draws in it
     // even when it is the first one shown.
-    glViewport(0, static_cast<GLint>(0.15f * static_cast<float>(viewHeight)),
-               static_cast<GLsizei>(viewWidth),
-               static_cast<GLsizei>(0.7f * static_cast<float>(viewHeight)));
+    const ViewportRect band =
+        LetterboxViewport(static_cast<float>(viewWidth), static_cast<float>(viewHeight));
+    glViewport(band.x, band.y, band.width, band.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double aspect =
