@@ -147,6 +147,28 @@ TEST_F(PulseTubeGeometry, AnglesOutsideOneTurnStayInsideTheTable) {
     EXPECT_NEAR(ringRadius(0), 0.35f * 1.5f, 1e-4f);
 }
 
+TEST(PulseTube, APathStartingStraightUpTakesTheXAxisAsSide) {
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 10; ++i) {
+        points.emplace_back(0.0f, static_cast<float>(i), 0.0f);
+    }
+    Spline spline(static_cast<uint32_t>(points.size()), points.data(), false, false);
+    PulseTube tube(10, 20, 0.35f, 2, &spline, 5.0f, 500.0f);
+    tube.build();
+    // With side (1, 0, 0) the binormal is side x tangent = X x Y = Z, where vertex 0 of every
+    // ring lies; all offsets lie across the path.
+    for (uint32_t i = 0; i < 20; ++i) {
+        const Vec3& o = tube.offset(i, 0);
+        EXPECT_NEAR(o.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(o.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(o.z, 0.35f, 1e-6f);
+        for (uint32_t j = 0; j < 10; ++j) {
+            EXPECT_NEAR(tube.offset(i, j).y, 0.0f, 1e-6f);
+            EXPECT_NEAR(tube.offset(i, j).length(), 0.35f, 1e-5f);
+        }
+    }
+}
+
 TEST(PulseTube, BuildsNothingOnAPathOfOnePoint) {
     const Vec3 one(1, 2, 3);
     Spline spline(1, &one, false, false);
