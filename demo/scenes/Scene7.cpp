@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <vector>
 
 #include "demo/Timeline.h"
 #include "demo/scenes/SharedObjects.h"
