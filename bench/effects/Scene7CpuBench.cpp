@@ -2,10 +2,12 @@
 // and reveal pictures of data2.zpk):
 //   BM_Scene7PulseTube    the pulse tube's 1000 x 10 ring vertices rewritten for one angle
 //   BM_Scene7Followers    the hundred followers moved on and turned
-//   BM_Scene7Tentacles    one growth step of all eight tentacles (rebuilt when grown out)
+//   BM_Scene7Tentacles    one growth step of all eight tentacles (rebuilt, untimed, when
+//                         grown out)
 //   BM_Scene7Lightning    the core bolt and the arcs to the followers in reach
 //   BM_Scene7Reveal       one step of the 256 x 256 reveal timers (reset when all are done)
 //   BM_Scene7Frame        all of the above, as one frame of the growing phase does them
+//                         (the tentacles' rebuild every 126 frames included)
 #include <benchmark/benchmark.h>
 
 #include "models/lwo/LwoMesh.h"
@@ -168,6 +170,11 @@ void BM_Scene7Tentacles(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        if (e->tentacles[0].finished()) {
+            state.PauseTiming(); // the show builds its tentacles once, at load time
+            e->buildTentacles();
+            state.ResumeTiming();
+        }
         e->growTentacles();
         benchmark::DoNotOptimize(e->tentacles[7].vertices[100].position);
     }
