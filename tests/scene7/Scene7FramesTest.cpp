@@ -116,6 +116,20 @@ protected:
         return onSurface;
     }
 
+    // The share of the band's pixels in the orange of the later wall picture's glowing cracks.
+    static double orangeShareOfTheBand() {
+        std::vector<uint8_t> rgb;
+        session_->readFrame(rgb);
+        int orange = 0;
+        for (int row = kShowBandTop; row < kShowBandEnd; ++row) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = &rgb[(static_cast<std::size_t>(row) * kWidth + x) * 3];
+                orange += p[0] > 170 && p[1] > 80 && p[1] < 200 && p[2] < 90 ? 1 : 0;
+            }
+        }
+        return static_cast<double>(orange) / (kWidth * (kShowBandEnd - kShowBandTop));
+    }
+
     static void save(const std::string& name) {
         std::vector<uint8_t> rgb;
         session_->readFrame(rgb);
@@ -140,6 +154,18 @@ TEST_F(Scene7Replay, BeforeFrame347NoTentacleHasLeftTheWall) {
     EXPECT_FALSE(Scene7Growing());
     EXPECT_EQ(tentacleSamplesShown(), 0);
     session_->present();
+}
+
+TEST_F(Scene7Replay, WallsChangeTheirPictureFromFrame540) {
+    playTo(130.8); // camera frame 533
+    const double before = orangeShareOfTheBand();
+    session_->present();
+    playTo(131.7); // camera frame 558
+    save("scene7_131_7.png");
+    const double after = orangeShareOfTheBand();
+    session_->present();
+    EXPECT_LT(before, 0.002);
+    EXPECT_GT(after, 0.006);
 }
 
 TEST_F(Scene7Replay, TentaclesGrowAlthoughFrame347WasNeverDrawn) {
