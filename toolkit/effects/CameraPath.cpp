@@ -103,6 +103,10 @@ bool CameraPath::load(const char* fileName) {
         clear();
         return false;
     }
+    return takeLayers(object);
+}
+
+bool CameraPath::takeLayers(const LwoObject& object) {
     std::vector<CameraPathLayer> layers;
     layers.reserve(object.layers.size());
     for (const LwoLayer& layer : object.layers) {

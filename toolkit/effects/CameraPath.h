@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+class LwoObject;
+
 // One point layer as the path reads it: its name (null for none) and its points.
 struct CameraPathLayer {
     const char* name;
@@ -36,9 +38,11 @@ public:
     CameraPath(const CameraPath&) = delete;
     CameraPath& operator=(const CameraPath&) = delete;
 
-    // Reads the LightWave file into a temporary LwoObject and takes its layers with setUp.
-    // False when the file does not load or setUp refuses its layers.
+    // Reads the LightWave file into a temporary LwoObject and takes its layers (takeLayers).
+    // False when the file does not load or its layers are refused.
     bool load(const char* fileName);
+    // setUp with the layers of a loaded LightWave object: each layer's name and points.
+    bool takeLayers(const LwoObject& object);
 
     // Takes copies of the curves: layer 13 is the object's curve; in file order, each layer
     // whose name contains "camera" gives the next camera curve and the frame range parsed
