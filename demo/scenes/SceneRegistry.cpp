@@ -56,6 +56,7 @@ const Registration kScenes[] = {
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
     {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr}},
     {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
+    {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
     {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},

@@ -111,6 +111,23 @@ TEST(Mat4Test, LayoutIsColumnMajor) {
     expectVec(v, 2.0f, 3.0f, 4.0f, 0.0f);
 }
 
+TEST(Mat4Test, FrameIsTheTranslationTimesTheBasis) {
+    const Vec3 a(0.0f, 0.6f, 0.8f);
+    const Vec3 b(1.0f, 0.0f, 0.0f);
+    const Vec3 c(0.0f, 0.8f, -0.6f);
+    const Vec3 origin(-2.0f, 5.0f, 0.5f);
+    Mat4 frame;
+    frame.setFrame(a, b, c, origin);
+    Mat4 product;
+    product.setTranslation(origin);
+    Mat4 basis;
+    basis.setBasis(a, b, c);
+    product.multiply(basis);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(frame.m[i], product.m[i]) << i;
+    }
+}
+
 TEST(Mat4Test, MultiplyComposesLikeGl) {
     // this x n applies n first: translate after rotating.
     Mat4 t;

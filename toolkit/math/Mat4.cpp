@@ -47,6 +47,13 @@ void Mat4::setBasis(const Vec3& a, const Vec3& b, const Vec3& c) {
     m[15] = 1.0f;
 }
 
+void Mat4::setFrame(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& origin) {
+    setBasis(a, b, c);
+    m[12] = origin.x;
+    m[13] = origin.y;
+    m[14] = origin.z;
+}
+
 void Mat4::setRotationX(double angle) {
     const float c = static_cast<float>(std::cos(angle));
     const float s = static_cast<float>(std::sin(angle));

@@ -21,6 +21,9 @@ public:
     void setScale(float sx, float sy, float sz);
     // Columns a, b, c, no translation.
     void setBasis(const Vec3& a, const Vec3& b, const Vec3& c);
+    // Columns a, b, c and translation origin: the same as setTranslation(origin) multiplied by
+    // setBasis(a, b, c), a frame placed at origin.
+    void setFrame(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& origin);
     void setRotationX(double angle);
     void setRotationY(double angle);
     void setRotationZ(double angle);

@@ -65,24 +65,6 @@ void Vec3::negate() {
     z = -z;
 }
 
-float Vec3::length() const {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-void Vec3::normalize() {
-    const float len = length();
-    if (len == 0.0f) {
-        return;
-    }
-    const float s = 1.0f / len;
-    if (s < 0.00005f) {
-        return;
-    }
-    x *= s;
-    y *= s;
-    z *= s;
-}
-
 void Vec3::rotateX(double angle) {
     turnPair(y, z, angle);
 }
@@ -111,14 +93,6 @@ void Vec3::transformPoint(const Mat4& m) {
 
 void Vec3::transformDirection(const Mat4& m) {
     *this = ::transformDirection(m, *this);
-}
-
-float dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
 Vec3 transformDirection(const Mat4& m, const Vec3& v) {

@@ -3,6 +3,8 @@
 // operands alone; the named in-place operations change the vector they are called on.
 #pragma once
 
+#include <cmath>
+
 class Mat4;
 
 struct Vec3 {
@@ -41,10 +43,22 @@ struct Vec3 {
     // x = -x, y = -y, z = -z.
     void negate();
 
-    float length() const;
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
     // Scales to unit length with s = 1 / length, except when s < 0.00005 (longer than 20000),
     // where the vector stays as it is. A zero vector also stays as it is.
-    void normalize();
+    void normalize() {
+        const float len = length();
+        if (len == 0.0f) {
+            return;
+        }
+        const float s = 1.0f / len;
+        if (s < 0.00005f) {
+            return;
+        }
+        x *= s;
+        y *= s;
+        z *= s;
+    }
 
     // Turn by -angle (radians) about the axis, in place: rotateX gives y' = y c + z s,
     // z' = z c - y s (and cyclically for Y and Z). rotateZ2 is the same turn as rotateZ.
@@ -61,7 +75,17 @@ struct Vec3 {
 
 static_assert(sizeof(Vec3) == 12, "Vec3 is three packed floats");
 
-float dot(const Vec3& a, const Vec3& b);
-Vec3 cross(const Vec3& a, const Vec3& b);
+// The per-vertex operations are inline: the effects call them for every vertex of every frame.
+inline float dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
+    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+// A copy of v made unit length by normalize (so a zero or very long vector comes back as it is).
+inline Vec3 normalized(Vec3 v) {
+    v.normalize();
+    return v;
+}
 // The upper-left 3x3 of m times v, by value.
 Vec3 transformDirection(const Mat4& m, const Vec3& v);
