@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -661,28 +662,40 @@ void StudioReader::readObjectNode(size_t end) {
     }
     readNode(node, true, end);
 
-    auto give = [&node](SceneObject& object) {
+    // Every object of the name but the last gets a copy of the tracks; the last takes them.
+    auto give = [&node](SceneObject& object, bool last) {
         object.parentNode = node.parentNode;
         object.nodeId = node.nodeId;
         object.nodeFlags1 = node.flags1;
         object.nodeFlags2 = node.flags2;
         object.pivot = node.pivot;
-        object.tracks[kTrackPosition] = node.tracks[kNodePosition];
-        object.tracks[kTrackRotation] = node.tracks[kNodeRotation];
-        object.tracks[kTrackScale] = node.tracks[kNodeScale];
+        const int kept[3][2] = {{kTrackPosition, kNodePosition},
+                                {kTrackRotation, kNodeRotation},
+                                {kTrackScale, kNodeScale}};
+        for (const auto& [to, from] : kept) {
+            if (last) {
+                object.tracks[to] = std::move(node.tracks[from]);
+            } else {
+                object.tracks[to] = node.tracks[from];
+            }
+        }
         object.tracks[kTrackSpare] = KeyTrack{};
     };
-    bool matched = false;
+    int previous = -1;
     for (uint16_t i = 0; i < scene_.objectCount; ++i) {
         if (NamesEqual(scene_.objects[i].name, node.name)) {
-            give(scene_.objects[i]);
-            matched = true;
+            if (previous >= 0) {
+                give(scene_.objects[previous], false);
+            }
+            previous = i;
         }
     }
-    if (!matched && scene_.objectCount < kMaxObjects) {
+    if (previous >= 0) {
+        give(scene_.objects[previous], true);
+    } else if (scene_.objectCount < kMaxObjects) {
         SceneObject& object = scene_.objects[scene_.objectCount++];
         std::memcpy(object.name, node.name, sizeof object.name);
-        give(object);
+        give(object, true);
     }
 }
 
