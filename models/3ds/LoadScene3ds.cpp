@@ -37,7 +37,7 @@ public:
 private:
     // --- primitives -----------------------------------------------------------------------
 
-    bool has(size_t n, size_t end) const { return end - pos_ >= n; }
+    bool has(size_t n, size_t end) const { return pos_ <= end && end - pos_ >= n; }
 
     uint8_t u8(size_t end) {
         if (!has(1, end)) {
@@ -165,6 +165,9 @@ void StudioReader::readFile(size_t size) {
     const uint32_t length = u32(size);
     scene_.fileLength = length;
     scene_.loadScale = s_;
+    if (length < kHeaderSize) {
+        return;
+    }
     readLevel(std::min<size_t>(length, size));
 }
 

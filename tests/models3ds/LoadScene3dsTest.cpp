@@ -467,6 +467,17 @@ TEST(LoadScene3ds, TruncatedFilesAndMissingFiles) {
         }
     }
 
+    // A main chunk whose length does not even cover its header, or runs past the file.
+    for (uint32_t length : {0u, 3u, 5u, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> lying = bytes;
+        for (int i = 0; i < 4; ++i) {
+            lying[2 + i] = static_cast<uint8_t>(length >> (8 * i));
+        }
+        auto scene = std::make_unique<Scene3ds>();
+        LoadScene3dsFromMemory(*scene, lying.data(), lying.size(), 1.0f);
+        EXPECT_EQ(scene->objectCount, length > 6 ? 2 : 0) << length;
+    }
+
     auto scene = std::make_unique<Scene3ds>();
     LoadScene3ds(*scene, "/nonexistent/scene.3ds", 0.01f);
     EXPECT_EQ(scene->objectCount, 0);
