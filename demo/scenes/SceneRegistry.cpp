@@ -56,6 +56,7 @@ const Registration kScenes[] = {
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
     {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
+    {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
 
