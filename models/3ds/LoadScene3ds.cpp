@@ -100,6 +100,7 @@ private:
     // no whole header fits or the chunk is shorter than its header or runs past end.
     bool peek(size_t end, Chunk& chunk) {
         if (!has(kHeaderSize, end)) {
+            scene_.chunksCut += pos_ < end ? 1 : 0;
             pos_ = end;
             return false;
         }
@@ -108,6 +109,7 @@ private:
                                 (static_cast<uint32_t>(p[4]) << 16) |
                                 (static_cast<uint32_t>(p[5]) << 24);
         if (length < kHeaderSize || length > end - pos_) {
+            ++scene_.chunksCut;
             pos_ = end;
             return false;
         }
@@ -197,6 +199,7 @@ void StudioReader::readLevel(size_t end) {
                     ++scene_.materialCount;
                     return;
                 }
+                ++scene_.recordsSkipped;
                 break;
             case 0xB000:
                 readKeyframer(chunk);
@@ -240,6 +243,7 @@ void StudioReader::readNamedObject(const Chunk& object) {
                     ++scene_.objectCount;
                     return;
                 }
+                ++scene_.recordsSkipped;
                 break;
             case 0x4600:
                 if (scene_.lightCount < kMaxLights) {
@@ -250,6 +254,7 @@ void StudioReader::readNamedObject(const Chunk& object) {
                     ++scene_.lightCount;
                     return;
                 }
+                ++scene_.recordsSkipped;
                 break;
             case 0x4700:
                 readCamera(chunk.end);
@@ -336,6 +341,7 @@ void StudioReader::readFaces(SceneObject& object, size_t end) {
 
 void StudioReader::readGroup(SceneObject& object, size_t end) {
     if (object.groupCount >= kMaxMaterialGroups) {
+        ++scene_.recordsSkipped;
         return;
     }
     MaterialGroup& group = object.groups[object.groupCount];
@@ -532,6 +538,8 @@ void StudioReader::readMap(MaterialMap& map, size_t end) {
                 if (scene_.mapNameCount < kMaxMapNames) {
                     map.mapIndex = scene_.mapNameCount;
                     scene_.mapNames[scene_.mapNameCount++] = map.fileName;
+                } else {
+                    ++scene_.recordsSkipped;
                 }
                 break;
             case 0xA354:
@@ -558,8 +566,12 @@ void StudioReader::readMap(MaterialMap& map, size_t end) {
 
 void StudioReader::readKeyframer(const Chunk& keyframer) {
     // A node of a kind whose slots are full is skipped.
-    auto nextNode = [](KeyframeNode* nodes, uint16_t& count, int capacity) -> KeyframeNode* {
-        return count < capacity ? &nodes[count++] : nullptr;
+    auto nextNode = [this](KeyframeNode* nodes, uint16_t& count, int capacity) -> KeyframeNode* {
+        if (count < capacity) {
+            return &nodes[count++];
+        }
+        ++scene_.recordsSkipped;
+        return nullptr;
     };
     chunks(
         keyframer.end, [](uint16_t id) { return (id > 0xB000 && id <= 0xB030) || id == 0x7001; },
@@ -570,6 +582,7 @@ void StudioReader::readKeyframer(const Chunk& keyframer) {
                 node = nextNode(scene_.ambientNodes, scene_.ambientNodeCount, kMaxAmbientNodes);
                 break;
             case 0xB002:
+                ++scene_.objectNodeCount;
                 readObjectNode(chunk.end);
                 break;
             case 0xB003:
@@ -667,6 +680,7 @@ void StudioReader::readObjectNode(size_t end) {
 
     // Every object of the name but the last gets a copy of the tracks; the last takes them.
     auto give = [&node](SceneObject& object, bool last) {
+        object.hasNode = 1;
         object.parentNode = node.parentNode;
         object.nodeId = node.nodeId;
         object.nodeFlags1 = node.flags1;
@@ -699,6 +713,8 @@ void StudioReader::readObjectNode(size_t end) {
         SceneObject& object = scene_.objects[scene_.objectCount++];
         std::memcpy(object.name, node.name, sizeof object.name);
         give(object, true);
+    } else {
+        ++scene_.recordsSkipped;
     }
 }
 

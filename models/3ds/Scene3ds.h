@@ -115,6 +115,7 @@ struct SceneObject {
     float rotationStep = 0.0f;
     Vector3 positionStep = {0.0f, 0.0f, 0.0f};
 
+    uint8_t hasNode = 0; // an object node of the keyframer named it
     uint16_t parentNode = 0;
     uint16_t nodeId = 0;
     uint16_t nodeFlags1 = 0;
@@ -255,6 +256,12 @@ struct Scene3ds {
     // The texture-map file names in the order they were read (pointers into materials).
     uint16_t mapNameCount = 0;
     char* mapNames[kMaxMapNames] = {};
+
+    // What the reader met: object nodes read, records skipped for want of room, and chunks
+    // that ended the reading of their parent (cut short, or running past it).
+    uint16_t objectNodeCount = 0;
+    uint32_t recordsSkipped = 0;
+    uint32_t chunksCut = 0;
 
     // Playback: the camera and target tracks, the music time of frame 0 and the last frame
     // stepped (only ever grows).

@@ -353,6 +353,9 @@ TEST(LoadScene3ds, RecordsBeyondTheCapacitiesAreSkipped) {
     EXPECT_EQ(scene->ambientNodeCount, kMaxAmbientNodes);
     EXPECT_EQ(scene->ambientNodes[kMaxAmbientNodes - 1].nodeId, kMaxAmbientNodes - 1);
     EXPECT_EQ(scene->endFrame, 60u) << "reading goes on after the skipped records";
+    // 5 + 1 meshes, 2 materials, 4 lights, 3 ambient nodes, the node-only object.
+    EXPECT_EQ(scene->recordsSkipped, 6u + 2u + 4u + 3u + 1u);
+    EXPECT_EQ(scene->chunksCut, 0u);
 
     auto grouped = Read([](StudioBytes& out) {
         std::vector<std::string> groups;
@@ -440,6 +443,7 @@ TEST(LoadScene3ds, ABadChunkEndsItsParentOnly) {
         EXPECT_EQ(scene->objects[0].faceCount, 0) << c.what;
         EXPECT_STREQ(scene->objects[1].name, "next") << c.what;
         EXPECT_EQ(scene->objects[1].faceCount, 1) << c.what;
+        EXPECT_EQ(scene->chunksCut, 1u) << c.what;
     }
 }
 
