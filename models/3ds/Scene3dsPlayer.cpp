@@ -34,6 +34,23 @@ uint16_t Low16(uint32_t frame) {
     return static_cast<uint16_t>(frame & 0xFFFF);
 }
 
+// At the frame where a playing track reaches the end of its key pair: ends the track when that
+// was its last pair (false), else moves on to the next pair and gives its second key (true).
+bool NextKeyPair(const KeyTrack& track, int32_t frame, uint8_t& active, TrackPlayback& playback,
+                 uint32_t& key) {
+    if (!active || frame != playback.nextFrame) {
+        return false;
+    }
+    if (static_cast<int64_t>(playback.keyIndex) + 2 >= track.keyCount) {
+        active = 0;
+        return false;
+    }
+    playback.previousFrame = playback.nextFrame;
+    key = static_cast<uint32_t>(++playback.keyIndex) + 1;
+    playback.nextFrame = Low16(track.frames[key]);
+    return true;
+}
+
 void StartCameraTrack(const KeyTrack& track, Vector3& position, CameraPlayback& playback) {
     playback = CameraPlayback{};
     if (track.keyCount > 1) {
@@ -141,32 +158,18 @@ void PrepareObject(SceneObject& object) {
 
 void StepObject(SceneObject& object, int32_t frame) {
     const KeyTrack& rotation = object.tracks[kTrackRotation];
-    TrackPlayback& turn = object.rotationPlayback;
-    if (object.rotationActive && frame == turn.nextFrame) {
-        if (static_cast<int64_t>(turn.keyIndex) + 2 >= rotation.keyCount) {
-            object.rotationActive = 0;
-        } else {
-            turn.previousFrame = turn.nextFrame;
-            const uint32_t key = static_cast<uint32_t>(++turn.keyIndex) + 1;
-            turn.nextFrame = Low16(rotation.frames[key]);
-            object.rotationStep =
-                PerFrame(rotation.angles[key], turn.previousFrame, turn.nextFrame);
-            object.rotationAxis = rotation.values[key];
-        }
+    const TrackPlayback& turn = object.rotationPlayback;
+    uint32_t key = 0;
+    if (NextKeyPair(rotation, frame, object.rotationActive, object.rotationPlayback, key)) {
+        object.rotationStep = PerFrame(rotation.angles[key], turn.previousFrame, turn.nextFrame);
+        object.rotationAxis = rotation.values[key];
     }
     const KeyTrack& position = object.tracks[kTrackPosition];
-    TrackPlayback& move = object.positionPlayback;
-    if (object.positionActive && frame == move.nextFrame) {
-        if (static_cast<int64_t>(move.keyIndex) + 2 >= position.keyCount) {
-            object.positionActive = 0;
-        } else {
-            move.previousFrame = move.nextFrame;
-            const uint32_t key = static_cast<uint32_t>(++move.keyIndex) + 1;
-            move.nextFrame = Low16(position.frames[key]);
-            object.positionStep =
-                PerFrame(SubtractVectors(position.values[key], position.values[key - 1]),
-                         move.previousFrame, move.nextFrame);
-        }
+    const TrackPlayback& move = object.positionPlayback;
+    if (NextKeyPair(position, frame, object.positionActive, object.positionPlayback, key)) {
+        object.positionStep =
+            PerFrame(SubtractVectors(position.values[key], position.values[key - 1]),
+                     move.previousFrame, move.nextFrame);
     }
 }
 

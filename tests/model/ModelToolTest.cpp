@@ -52,6 +52,15 @@ protected:
         written_.push_back(path);
         return path;
     }
+    // The tool refuses the file with exit code 1 and one line naming it and the reason.
+    void expectRefusal(const std::string& name, const std::vector<uint8_t>& bytes,
+                       const std::string& reason) {
+        const std::string path = file(name, bytes);
+        const ToolRun run = runTool("'" + path + "'");
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + reason, 0), 0u) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
+    }
     void TearDown() override {
         for (const std::string& path : written_) {
             std::remove(path.c_str());
@@ -119,12 +128,7 @@ TEST_F(ModelTool, RefusesWithOneLineNamingTheFileAndTheReason) {
         {"picture.jpg", {0xFF, 0xD8, 0xFF, 0xE0}, "is neither a LightWave object nor a 3D"},
     };
     for (const Case& c : cases) {
-        const std::string path = file(c.name, c.bytes);
-        const ToolRun run = runTool("'" + path + "'");
-        EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + c.reason, 0), 0u)
-            << run.output;
-        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
+        expectRefusal(c.name, c.bytes, c.reason);
     }
     const ToolRun missing = runTool("/nonexistent/model.lwo");
     EXPECT_EQ(missing.exitCode, 1);
@@ -206,12 +210,7 @@ TEST_F(ModelTool, RefusesAStudioFileWithNothingToRead) {
         {"nothing.3ds", nothing.bytes(), "holds nothing the program reads"},
     };
     for (const auto& c : cases) {
-        const std::string path = file(c.name, c.bytes);
-        const ToolRun run = runTool("'" + path + "'");
-        EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + c.reason, 0), 0u)
-            << run.output;
-        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
+        expectRefusal(c.name, c.bytes, c.reason);
     }
 }
 
