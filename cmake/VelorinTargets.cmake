@@ -64,6 +64,17 @@ function(velorin_fuzz name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
 
+# velorin_fuzz_coverage(LIBRARY): in fuzzing builds (VELORIN_FUZZ) the library's code carries
+# coverage instrumentation, so libFuzzer can steer into the readers it holds.
+function(velorin_fuzz_coverage library)
+    if(VELORIN_FUZZ AND TARGET ${library})
+        get_target_property(type ${library} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+        endif()
+    endif()
+endfunction()
+
 # velorin_library(NAME DIRS dirs... LIBS libs...): a static library of every .cpp directly
 # inside the given folders (re-globbed at build time). A folder set with no sources yet
 # gives an interface library, so dependants can link it already.

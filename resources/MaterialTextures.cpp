@@ -1,5 +1,6 @@
 #include "resources/MaterialTextures.h"
 
+#include "models/3ds/NamesEqual.h"
 #include "resources/DataPack.h"
 #include "resources/JpegDecoder.h"
 #include "resources/PackFormat.h"
@@ -8,7 +9,6 @@
 #include <GL/gl.h>
 
 #include <cctype>
-#include <cstring>
 
 std::vector<uint32_t> MaterialTextures;
 
@@ -25,11 +25,6 @@ constexpr NamedEntry kTextureNames[] = {
     {"zpk2.jpg", 42},   {"rury.jpg", 43},    {"kulka.jpg", 44},
 };
 
-// Same length and same characters, case-sensitive.
-bool namesEqual(const char* a, const char* b) {
-    return std::strcmp(a, b) == 0;
-}
-
 } // namespace
 
 uint16_t TextureIdForName(char* name) {
@@ -40,7 +35,7 @@ uint16_t TextureIdForName(char* name) {
         *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     }
     for (const NamedEntry& entry : kTextureNames) {
-        if (namesEqual(name, entry.fileName)) {
+        if (NamesEqual(name, entry.fileName)) {
             return entry.id;
         }
     }

@@ -1,6 +1,7 @@
-// velorin-model on the command line: the report of a LightWave object, the notes on a file
-// read only in part, the one-line refusals and the usage errors.
+// velorin-model on the command line: the reports of a LightWave object and of a 3D Studio
+// scene, the notes on a file read only in part, the one-line refusals and the usage errors.
 #include "tests/lwo/LwoBytes.h"
+#include "tests/models3ds/StudioBytes.h"
 #include "tools/assetgen/models/ShowObjects.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,15 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
         written_.push_back(path);
         return path;
+    }
+    // The tool refuses the file with exit code 1 and one line naming it and the reason.
+    void expectRefusal(const std::string& name, const std::vector<uint8_t>& bytes,
+                       const std::string& reason) {
+        const std::string path = file(name, bytes);
+        const ToolRun run = runTool("'" + path + "'");
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + reason, 0), 0u) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
     }
     void TearDown() override {
         for (const std::string& path : written_) {
@@ -115,16 +128,90 @@ TEST_F(ModelTool, RefusesWithOneLineNamingTheFileAndTheReason) {
         {"picture.jpg", {0xFF, 0xD8, 0xFF, 0xE0}, "is neither a LightWave object nor a 3D"},
     };
     for (const Case& c : cases) {
-        const std::string path = file(c.name, c.bytes);
-        const ToolRun run = runTool("'" + path + "'");
-        EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + c.reason, 0), 0u)
-            << run.output;
-        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
+        expectRefusal(c.name, c.bytes, c.reason);
     }
     const ToolRun missing = runTool("/nonexistent/model.lwo");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "velorin-model: /nonexistent/model.lwo: cannot be opened\n");
+}
+
+TEST_F(ModelTool, ReportsAStudioScene) {
+    constexpr uint16_t kNoParent = 0xFFFF;
+    StudioBytes out;
+    out.begin(0x4D4D).begin(0x3D3D);
+    WriteMaterial(out, "steel", "metal.jpg");
+    WriteMaterial(out, "plain", "");
+    WriteMesh(out, "box", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 3}},
+              {"steel"});
+    WriteMesh(out, "tri", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    out.begin(0x4000).text("lamp").begin(0x4600).vec(1, 2, 3).end().end();
+    out.end().begin(0xB000).begin(0xB008).u32(0).u32(90).end();
+    WriteObjectNode(out, "box", 2, kNoParent, {0, 0, 0}, {{0, 0, 0, 0}, {90, 1, 0, 0}});
+    WriteObjectNode(out, "pivot", 1, 2);
+    out.begin(0xB003).begin(0xB010).text("eye").u16(0).u16(0).u16(kNoParent).end();
+    WriteTrack(out, 0xB020, {{0, 1, 1, 1}, {45, 2, 2, 2}, {90, 3, 3, 3}});
+    out.end().end().end();
+    const ToolRun run = runTool("'" + file("scene.3ds", out.bytes()) + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Objects in node order: tri (no node), pivot (node 1, no mesh), box (node 2).
+    EXPECT_EQ(run.output, "object 0 \"tri\" vertices 3 faces 1 groups 0\n"
+                          "object 2 \"box\" vertices 4 faces 2 groups 1\n"
+                          "light 0 \"lamp\" omni\n"
+                          "material 0 \"steel\" texture \"metal.jpg\"\n"
+                          "material 1 \"plain\" no texture\n"
+                          "node \"pivot\" id 1 parent 2 without mesh\n"
+                          "node \"box\" id 2 parent none position keys 2\n"
+                          "camera node \"eye\" id 0 parent none position keys 3\n"
+                          "frames 0 to 90\n"
+                          "objects 2 vertices 7 faces 3 materials 2 nodes 3\n");
+}
+
+TEST_F(ModelTool, ReportsTheShowsMachineRoomAndSkippedRecords) {
+    const std::string extracted = testing::TempDir() + "model_tool_room.3ds";
+    ASSERT_EQ(std::system(("'" VELORIN_BIN_DIR "/zpk' extract '" VELORIN_BIN_DIR "/data.zpk' 32 '" +
+                           extracted + "'")
+                              .c_str()),
+              0);
+    written_.push_back(extracted);
+    const ToolRun run = runTool("'" + extracted + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames 0 to 795\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nobjects 45 vertices "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" materials 11 nodes 47\n"), std::string::npos) << run.output;
+
+    StudioBytes out;
+    out.begin(0x4D4D);
+    std::vector<std::string> groups;
+    for (int i = 0; i < 20; ++i) {
+        groups.push_back("g" + std::to_string(i));
+    }
+    WriteMesh(out, "crowded", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, groups);
+    out.rawHeader(0x4000, 3);
+    out.end();
+    const ToolRun crowded = runTool("'" + file("crowded.3ds", out.bytes()) + "'");
+    EXPECT_EQ(crowded.exitCode, 0) << crowded.output;
+    EXPECT_NE(crowded.output.find("groups 16\n"), std::string::npos) << crowded.output;
+    EXPECT_NE(crowded.output.find("4 records beyond the program's capacities were skipped\n"),
+              std::string::npos)
+        << crowded.output;
+    EXPECT_NE(crowded.output.find("1 chunks were cut short"), std::string::npos) << crowded.output;
+}
+
+TEST_F(ModelTool, RefusesAStudioFileWithNothingToRead) {
+    StudioBytes nothing;
+    nothing.begin(0x4D4D).begin(0x0005).u32(0).end().end();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.3ds", {0x4D, 0x4D, 0x03, 0x00, 0x00, 0x00}, "is not a 3D Studio file: its main"},
+        {"two.3ds", {0x4D, 0x4D}, "is not a 3D Studio file: its main"},
+        {"nothing.3ds", nothing.bytes(), "holds nothing the program reads"},
+    };
+    for (const auto& c : cases) {
+        expectRefusal(c.name, c.bytes, c.reason);
+    }
 }
 
 TEST_F(ModelTool, WrongUsageExitsWithTwo) {

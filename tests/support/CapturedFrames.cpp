@@ -74,16 +74,6 @@ int LitOutsideTheBand(const Frame& frame) {
     return lit;
 }
 
-double BandShare(const Frame& frame, bool (*predicate)(const std::array<int, 3>&)) {
-    int count = 0;
-    for (int row = kBandTop; row < kBandEnd; ++row) {
-        for (int x = 0; x < kFrameWidth; ++x) {
-            count += predicate(frame.at(x, row)) ? 1 : 0;
-        }
-    }
-    return static_cast<double>(count) / kBandPixels;
-}
-
 double BandDifference(const Frame& a, const Frame& b) {
     int count = 0;
     for (int row = kBandTop; row < kBandEnd; ++row) {

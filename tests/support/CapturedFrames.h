@@ -38,8 +38,16 @@ bool NearWhite(const std::array<int, 3>& p);
 
 // Pixels that are not black above and below the band.
 int LitOutsideTheBand(const Frame& frame);
-// Share of the band's pixels that satisfy the predicate.
-double BandShare(const Frame& frame, bool (*predicate)(const std::array<int, 3>&));
+// Share of the band's pixels that satisfy the predicate (a function or a lambda).
+template <typename Predicate> double BandShare(const Frame& frame, Predicate predicate) {
+    int count = 0;
+    for (int row = kBandTop; row < kBandEnd; ++row) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            count += predicate(frame.at(x, row)) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(count) / (kFrameWidth * (kBandEnd - kBandTop));
+}
 // Share of the band's pixels whose channels differ by more than 8 between the frames.
 double BandDifference(const Frame& a, const Frame& b);
 // Mean of all channels over the band (0 .. 255).

@@ -5,11 +5,7 @@
 //
 // Exit codes: 0 the file was read, 1 a file that cannot be read or is refused, 2 wrong usage.
 #include "tools/model/LightWaveReport.h"
-
-#if __has_include("tools/model/StudioReport.h")
 #include "tools/model/StudioReport.h"
-#define VELORIN_MODEL_READS_STUDIO 1
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -25,14 +21,6 @@ int usage() {
 int refuse(const char* path, const char* reason) {
     std::fprintf(stderr, "velorin-model: %s: %s\n", path, reason);
     return 1;
-}
-
-int reportStudio(const char* path) {
-#ifdef VELORIN_MODEL_READS_STUDIO
-    return PrintStudioReport(path);
-#else
-    return refuse(path, "3D Studio files are not read by this build");
-#endif
 }
 
 } // namespace
@@ -56,7 +44,7 @@ int main(int argc, char** argv) {
         return PrintLightWaveReport(path);
     }
     if (got >= 2 && head[0] == 0x4D && head[1] == 0x4D) {
-        return reportStudio(path);
+        return PrintStudioReport(path);
     }
     return refuse(path, "is neither a LightWave object nor a 3D Studio file");
 }

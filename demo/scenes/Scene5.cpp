@@ -1,0 +1,101 @@
+#include "demo/scenes/Scene5.h"
+
+#include "common/SystemServices.h"
+#include "demo/Timeline.h"
+#include "models/3ds/LoadScene3ds.h"
+#include "models/3ds/Scene3dsPlayer.h"
+#include "resources/MaterialTextures.h"
+#include "resources/PackTexture.h"
+#include "resources/TempFile.h"
+#include "toolkit/effects/ScreenEffects.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint16_t kSceneEntry = 32;
+constexpr uint16_t kLogoEntry = 33;
+constexpr float kLoadScale = 0.01f;
+constexpr float kStartTime = 85.4f;
+
+Scene3ds studioScene;
+uint32_t logoTexture = 0;
+
+// Reads the scene from a temporary copy of its pack entry, which the holder removes.
+bool ReadStudioScene() {
+    TempFile file;
+    const char* path = file.Extract(kSceneEntry);
+    if (path == nullptr) {
+        return false;
+    }
+    LoadScene3ds(studioScene, path, kLoadScale);
+    return true;
+}
+
+void PrepareStudioScene() {
+    PrepareCamera(studioScene);
+    for (uint16_t i = 0; i < studioScene.objectCount; ++i) {
+        SceneObject& object = studioScene.objects[i];
+        PrepareObject(object);
+        if (object.parentNode != kNoParentNode && object.parentIndex < studioScene.objectCount) {
+            object.matrix =
+                MatrixMultiply(studioScene.objects[object.parentIndex].matrix, object.matrix);
+        }
+    }
+}
+
+} // namespace
+
+bool Scene5Load() {
+    if (ReadStudioScene()) {
+        MaterialTextures.assign(studioScene.mapNameCount, 0);
+        LoadMaterialTextures(studioScene.mapNameCount, studioScene.mapNames,
+                             MaterialTextures.data());
+        PrepareStudioScene();
+    }
+    studioScene.startTime = kStartTime;
+    logoTexture = PackTexture(kLogoEntry);
+    return true;
+}
+
+void Scene5FirstFrame() {
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, black);
+    glFogf(GL_FOG_DENSITY, 0.54f);
+    glHint(GL_FOG_HINT, GL_DONT_CARE);
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 2.0f);
+    glEnable(GL_FOG);
+
+    const GLfloat ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    const GLfloat direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat diffuse[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+    const GLfloat specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.0f);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+
+    SetLetterboxViewport();
+    glEnable(GL_LIGHTING);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void Scene5Draw() {
+    DrawScene3ds(studioScene, GetMusicTime(), MaterialTextures);
+
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1.0f, 1.0f, 1.0f, std::fabs(std::sin(static_cast<float>(GetTickCount()) / 300.0f)));
+    DrawScreenQuad(512.0f, 416.0f, 128.0f, 64.0f, logoTexture);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}

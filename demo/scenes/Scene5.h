@@ -1,0 +1,19 @@
+// Scene 5 (music time 85.4 to 106.7 s): the keyframed 3D Studio machine room plays through its
+// camera path, lit by a light along the view, in black linear fog, with the logo pulsing at the
+// lower right.
+// Needs: "data.zpk" current for the load step; the perspective projection of the scene before.
+// Leaves: fog (linear, black, 0 to 2), lighting with light 0 and colour material on, two-sided
+// lighting, the letter-box viewport, texture environment GL_MODULATE, blending off, the depth
+// test on and the blend function (GL_SRC_ALPHA, GL_ONE).
+#pragma once
+
+// Extracts pack entry 32 to a temporary file, reads it as the 3D Studio scene (scale 0.01),
+// removes the file, loads the material textures, prepares the camera and every object and
+// combines each object's matrix with its parent's; then sets the animation's start time and
+// loads the logo (pack entry 33). When the entry cannot be extracted the scene stays empty
+// and only the logo is drawn. Always true.
+bool Scene5Load();
+// Fog, lighting, the letter-box viewport and the texture environment.
+void Scene5FirstFrame();
+// The 3D Studio scene at the music time, then the pulsing logo.
+void Scene5Draw();
