@@ -54,6 +54,7 @@ struct Registration {
 const Registration kScenes[] = {
     {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
+    {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
