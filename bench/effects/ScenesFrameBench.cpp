@@ -1,9 +1,10 @@
-// Frames per second of scenes 1 and 2 at 640 x 480 on the offscreen GL context, through the
+// Frames per second of scenes 1, 2 and 4 at 640 x 480 on the offscreen GL context, through the
 // capture tool's session (the program's own start-up path, virtual clock):
 //   BM_Scene1Reveal    6 s: glow of 1 layer, swarm, wire front and solid surface
 //   BM_Scene1LateGlow  13.25 .. 14.23 s: the swelling glow, 18 to 26 full-band layers
 //   BM_Scene2Echo      25 s: tunnel, arms, periodic capture and echo overlay, ring chain
 //   BM_Scene2Pulse     38 s: as the echo plus the ray burst and the pulsing picture
+//   BM_Scene4Blob      75 s: panel copy, background, ribbons, the polygonised blob, the panel
 // Start-up happens once per process, so the benchmarks run in this order (music time only
 // moves forward across scenes).
 #include <benchmark/benchmark.h>
@@ -24,11 +25,15 @@ void BM_Scene2Echo(benchmark::State& state) {
 void BM_Scene2Pulse(benchmark::State& state) {
     DrawBenchShowFrames(state, 38.0);
 }
+void BM_Scene4Blob(benchmark::State& state) {
+    DrawBenchShowFrames(state, 75.0);
+}
 
 BENCHMARK(BM_Scene1Reveal)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene1LateGlow)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Echo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Pulse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Scene4Blob)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 } // namespace
 

@@ -13,6 +13,10 @@ constexpr int kStrideY = Metaballs::kGridSide;
 constexpr int kStrideZ = Metaballs::kGridSide * Metaballs::kGridSide;
 constexpr float kMinimumSquaredDistance = 0.0000001f;
 constexpr float kTieTolerance = 0.00001f;
+// The flag and square passes run over whole vector steps: the per-point arrays carry padding
+// beyond the last grid point (values 0, never part of a cube).
+constexpr int kPaddedPoints = (Metaballs::kGridPoints + 15) / 16 * 16;
+constexpr int kFlagPoints = kPaddedPoints + 64;
 
 // Offsets of the eight corners from the cube's lowest grid point.
 constexpr int kCornerOffsets[8] = {1 + kStrideZ,
@@ -75,11 +79,11 @@ void Metaballs::build(float a) {
     }
     if (!built()) {
         positions_.reset(new Vector3[kGridPoints]);
-        values_.reset(new float[kGridPoints]());
-        below_.reset(new uint8_t[kGridPoints]());
+        values_.reset(new float[kPaddedPoints]());
+        below_.reset(new uint8_t[kFlagPoints]());
         cubes_.reset(new CubeRecord[kCubeCount]());
-        crossPositions_.reset(new Vector3[kGridPoints * 3]());
-        crossNormals_.reset(new Vector3[kGridPoints * 3]());
+        squares_.reset(new uint8_t[kFlagPoints]());
+        crossed_.reset(new CrossedEdge[kGridPoints * 3]());
         vertexPositions_.reset(new Vector3[kMaxVertices]());
         vertexNormals_.reset(new Vector3[kMaxVertices]());
     }
@@ -136,12 +140,16 @@ void Metaballs::polygonise() {
 void Metaballs::sampleField() {
     // The squared distance splits into per-axis squares, added in the order fieldValue adds
     // them, so every value is the one fieldValue gives for the grid point.
-    float squares[3][kSourceCount][kGridSide];
+    // Rows are padded to a multiple of four points so that the inner loop runs in whole
+    // vector steps; the padding point's value is never stored.
+    constexpr int kPadded = (kGridSide + 3) / 4 * 4;
+    float squares[3][kSourceCount][kPadded];
     for (int i = 0; i < kSourceCount; ++i) {
-        for (int k = 0; k < kGridSide; ++k) {
-            const float dx = axis_[k] - sources_[i].x;
-            const float dy = axis_[k] - sources_[i].y;
-            const float dz = axis_[k] - sources_[i].z;
+        for (int k = 0; k < kPadded; ++k) {
+            const float c = axis_[std::min(k, kGridSide - 1)];
+            const float dx = c - sources_[i].x;
+            const float dy = c - sources_[i].y;
+            const float dz = c - sources_[i].z;
             squares[0][i][k] = dx * dx;
             squares[1][i][k] = dy * dy;
             squares[2][i][k] = dz * dz;
@@ -150,20 +158,16 @@ void Metaballs::sampleField() {
     float* value = values_.get();
     for (int z = 0; z < kGridSide; ++z) {
         for (int y = 0; y < kGridSide; ++y) {
-            float sy[kSourceCount];
-            float sz[kSourceCount];
+            float row[kPadded] = {};
             for (int i = 0; i < kSourceCount; ++i) {
-                sy[i] = squares[1][i][y];
-                sz[i] = squares[2][i][z];
-            }
-            for (int x = 0; x < kGridSide; ++x) {
-                float sum = 0.0f;
-                for (int i = 0; i < kSourceCount; ++i) {
-                    const float d = squares[0][i][x] + sy[i] + sz[i];
-                    sum += 1.0f / std::max(d, kMinimumSquaredDistance);
+                const float* sx = squares[0][i];
+                const float sy = squares[1][i][y];
+                const float sz = squares[2][i][z];
+                for (int x = 0; x < kPadded; ++x) {
+                    row[x] += 1.0f / std::max(sx[x] + sy + sz, kMinimumSquaredDistance);
                 }
-                value[x] = sum;
             }
+            std::copy(row, row + kGridSide, value);
             value += kGridSide;
         }
     }
@@ -201,63 +205,82 @@ void Metaballs::edgeVertex(int p1, int p2, Vector3& position, Vector3& normal) c
     normal = NormalizeVector(sum);
 }
 
-void Metaballs::findCrossedEdges() {
+void Metaballs::classify() {
     uint8_t* below = below_.get();
-    for (int p = 0; p < kGridPoints; ++p) {
-        below[p] = values_[p] < kThreshold ? 1 : 0;
+    const float* value = values_.get();
+    for (int p = 0; p < kPaddedPoints; ++p) {
+        below[p] = value[p] < kThreshold ? 1 : 0;
     }
-    const int strides[3] = {1, kStrideY, kStrideZ};
-    int p = 0;
-    for (int z = 0; z < kGridSide; ++z) {
-        for (int y = 0; y < kGridSide; ++y) {
-            for (int x = 0; x < kGridSide; ++x, ++p) {
-                const bool inside[3] = {x + 1 < kGridSide, y + 1 < kGridSide, z + 1 < kGridSide};
-                for (int axis = 0; axis < 3; ++axis) {
-                    const int q = p + strides[axis];
-                    if (inside[axis] && below[p] != below[q]) {
-                        edgeVertex(p, q, crossPositions_[p * 3 + axis],
-                                   crossNormals_[p * 3 + axis]);
-                    }
-                }
-            }
-        }
+    // Each point's square of four below-flags in its x-y layer: bit 0 (x, y), bit 1 (x+1, y),
+    // bit 2 (x, y+1), bit 3 (x+1, y+1); points on the far sides have no full square.
+    uint8_t* square = squares_.get();
+    for (int p = 0; p < kPaddedPoints; ++p) {
+        square[p] = static_cast<uint8_t>(below[p] | below[p + 1] << 1 | below[p + kStrideY] << 2 |
+                                         below[p + kStrideY + 1] << 3);
     }
+}
+
+const Metaballs::CrossedEdge& Metaballs::crossedEdge(int slot) {
+    CrossedEdge& edge = crossed_[slot];
+    if (edge.frame != frame_) {
+        const int p1 = slot / 3;
+        const int strides[3] = {1, kStrideY, kStrideZ};
+        edgeVertex(p1, p1 + strides[slot % 3], edge.position, edge.normal);
+        edge.frame = frame_;
+    }
+    return edge;
 }
 
 void Metaballs::march() {
     vertexCount_ = 0;
-    findCrossedEdges();
-    const uint8_t* below = below_.get();
+    if (++frame_ == 0) {
+        // The frame counter wrapped: forget every cached edge.
+        for (int slot = 0; slot < kGridPoints * 3; ++slot) {
+            crossed_[slot].frame = 0;
+        }
+        frame_ = 1;
+    }
+    classify();
+    // A square of four flags (see classify) as the four corner bits of its layer: (x+1, y),
+    // (x+1, y+1), (x, y+1), (x, y) in this order.
+    static constexpr uint8_t kLayerBits[16] = {0, 8,  1, 9,  4, 12, 5, 13,
+                                               2, 10, 3, 11, 6, 14, 7, 15};
+    const uint8_t* square = squares_.get();
     Vector3* outPositions = vertexPositions_.get();
     Vector3* outNormals = vertexNormals_.get();
-    for (int c = 0; c < kCubeCount; ++c) {
-        CubeRecord& cube = cubes_[c];
-        int index = 0;
-        for (int k = 0; k < 8; ++k) {
-            index |= below[cube.corners[k]] << k;
-        }
-        if (index == 0 || index == 255) {
-            continue;
-        }
-        const int base = cube.corners[7];
-        const uint16_t mask = kCubeEdges.masks[index];
-        for (int e = 0; e < 12; ++e) {
-            if ((mask & (1u << e)) != 0) {
-                const GridEdge& edge = kGridEdges.edges[e];
-                const int slot = (base + edge.lowerOffset) * 3 + edge.axis;
-                cube.edgePositions[e] = crossPositions_[slot];
-                cube.edgeNormals[e] = crossNormals_[slot];
-            }
-        }
-        const int8_t* row = kCubeTriangles[index];
-        for (int t = 0; row[t] != -1; t += 3) {
-            if (vertexCount_ + 3 > kMaxVertices) {
-                return;
-            }
-            for (int k = 0; k < 3; ++k) {
-                outNormals[vertexCount_] = cube.edgeNormals[row[t + k]];
-                outPositions[vertexCount_] = cube.edgePositions[row[t + k]];
-                ++vertexCount_;
+    int c = 0;
+    for (int z = 0; z < kCubeSide; ++z) {
+        for (int y = 0; y < kCubeSide; ++y) {
+            const int rowBase = kStrideY * y + kStrideZ * z;
+            for (int x = 0; x < kCubeSide; ++x, ++c) {
+                const int base = rowBase + x;
+                const int index = kLayerBits[square[base + kStrideZ]] | kLayerBits[square[base]]
+                                                                            << 4;
+                if (index == 0 || index == 255) {
+                    continue;
+                }
+                CubeRecord& cube = cubes_[c];
+                const uint16_t mask = kCubeEdges.masks[index];
+                for (int e = 0; e < 12; ++e) {
+                    if ((mask & (1u << e)) != 0) {
+                        const GridEdge& edge = kGridEdges.edges[e];
+                        const CrossedEdge& crossed =
+                            crossedEdge((base + edge.lowerOffset) * 3 + edge.axis);
+                        cube.edgePositions[e] = crossed.position;
+                        cube.edgeNormals[e] = crossed.normal;
+                    }
+                }
+                const int8_t* row = kCubeTriangles[index];
+                for (int t = 0; row[t] != -1; t += 3) {
+                    if (vertexCount_ + 3 > kMaxVertices) {
+                        return;
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        outNormals[vertexCount_] = cube.edgeNormals[row[t + k]];
+                        outPositions[vertexCount_] = cube.edgePositions[row[t + k]];
+                        ++vertexCount_;
+                    }
+                }
             }
         }
     }

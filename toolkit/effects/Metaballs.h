@@ -90,9 +90,19 @@ public:
     const GLUquadric* quadric() const { return quadric_; }
 
 private:
+    // The surface vertex on one grid edge, and the march in which it was last computed.
+    struct CrossedEdge {
+        Vector3 position;
+        Vector3 normal;
+        uint32_t frame;
+    };
+
     // Position and normal of the surface on the grid edge from point p1 to p2 (p2 > p1).
     void edgeVertex(int p1, int p2, Vector3& position, Vector3& normal) const;
-    void findCrossedEdges();
+    // The below-threshold flag of every point and their squares of four.
+    void classify();
+    // The vertex of grid edge slot (point x 3 + axis), computed once per march.
+    const CrossedEdge& crossedEdge(int slot);
 
     GLUquadric* quadric_ = nullptr;
     Vector3 sources_[kSourceCount] = {};
@@ -101,9 +111,10 @@ private:
     std::unique_ptr<float[]> values_;
     std::unique_ptr<uint8_t[]> below_;
     std::unique_ptr<CubeRecord[]> cubes_;
+    std::unique_ptr<uint8_t[]> squares_;
     // Per grid point and axis (x, y, z): the surface vertex on the edge to the next point.
-    std::unique_ptr<Vector3[]> crossPositions_;
-    std::unique_ptr<Vector3[]> crossNormals_;
+    std::unique_ptr<CrossedEdge[]> crossed_;
+    uint32_t frame_ = 0;
     int vertexCount_ = 0;
     std::unique_ptr<Vector3[]> vertexPositions_;
     std::unique_ptr<Vector3[]> vertexNormals_;
