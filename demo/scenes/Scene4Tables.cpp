@@ -14,28 +14,37 @@ struct RibbonPoint {
     double halfWidth;
 };
 
+// The loop of S1 and S2: radius 0.378862 at its start (-0.338862, 0.169431, 0), swelling and
+// shrinking twice on the way round, rising and falling twice in z.
+RibbonPoint LoopAt(double u) {
+    const double start = std::atan2(0.169431, -0.338862);
+    const double phi = start + 2.0 * kPi * u;
+    const double radius = std::hypot(0.338862, 0.169431) + 0.1 * std::sin(4.0 * kPi * u);
+    return {{radius * std::cos(phi), radius * std::sin(phi), 0.25 * std::sin(4.0 * kPi * u)},
+            {0.0, 0.0, 1.0},
+            0.1 * std::sin(kPi * u)};
+}
+
 // The centre line, band direction and half-width of shape `shape` at u in [0, 1].
 RibbonPoint ShapeAt(int shape, double u) {
     const double taper = std::sin(kPi * u);
-    RibbonPoint p{};
     if (shape == 0) {
-        const double phi = 4.0 * kPi * u;
-        const double radius = 0.166667 + 0.2 * taper;
-        p = {{radius * std::cos(phi), radius * std::sin(phi), 0.22 * std::sin(1.5 * phi) * taper},
-             {0.0, 0.0, 1.0},
-             0.1 * taper};
-    } else if (shape == 1) {
         const double phi = 2.0 * kPi * u;
-        const double a = 0.169431;
-        p = {{-2.0 * a * std::cos(phi), a * std::cos(3.0 * phi), 0.3 * std::sin(2.0 * phi)},
-             {0.0, 1.0, 0.0},
-             0.14 * taper};
-    } else {
-        const double phi = 6.0 * kPi * u;
-        const double radius = 0.42 * taper;
-        p = {{radius * std::sin(phi), -0.5 + u, radius * std::cos(phi)},
-             {std::cos(phi), 0.0, -std::sin(phi)},
-             0.07 * taper};
+        const double radius = 0.166667 + 0.25 * taper;
+        return {{radius * std::cos(phi), radius * std::sin(phi), 0.2 * std::sin(3.0 * phi) * taper},
+                {0.0, 0.0, 1.0},
+                0.12 * taper};
+    }
+    RibbonPoint p = LoopAt(u);
+    if (shape == 2) {
+        // The loop rippled in z, its first tenth bent over to start at (0, -0.5, 0).
+        p.centre[2] += 0.06 * std::sin(14.0 * kPi * u) * taper;
+        const double bend = u < 0.1 ? (1.0 - u / 0.1) * (1.0 - u / 0.1) : 0.0;
+        const RibbonPoint first = LoopAt(0.0);
+        const double tip[3] = {0.0, -0.5, 0.0};
+        for (int axis = 0; axis < 3; ++axis) {
+            p.centre[axis] += bend * (tip[axis] - first.centre[axis]);
+        }
     }
     return p;
 }

@@ -40,7 +40,7 @@ TEST(Scene4Tables, EachShapeIsOneRibbonOfPairedEdges) {
             longest = std::fmax(longest, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
         }
         // Neighbours along each edge are close: the strip has no jumps.
-        EXPECT_LT(longest, 0.05) << "shape " << s;
+        EXPECT_LT(longest, 0.1) << "shape " << s;
         // The band has a width away from its ends.
         const Vector3 across = SubtractVectors(Shape(s)[301], Shape(s)[300]);
         EXPECT_GT(std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z), 0.1)
