@@ -4,13 +4,11 @@
 // background picture over much of the band, and the blob drawn opaque where its triangles
 // land on the screen.
 #include "demo/scenes/Scene4.h"
-#include "platform/win32/Win32Testing.h"
+#include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
 #include "toolkit/effects/Metaballs.h"
-#include "tools/capture/CaptureSession.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -60,23 +58,14 @@ int LargestDifference(const uint8_t* pixel, const std::array<double, 3>& expecte
 class Scene4Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (chdir(VELORIN_BIN_DIR) != 0) {
-            error_ = "cannot enter " VELORIN_BIN_DIR;
-            return;
-        }
+        session_ = StartOffscreenShow(kWidth, kHeight, error_).release();
         blobPicture_ = new TopDownImage();
         backgroundPicture_ = new TopDownImage();
-        loadPackPicture("data.zpk", 26, *blobPicture_);
-        loadPackPicture("data.zpk", 28, *backgroundPicture_);
-        Win32SetProgramDirectory(VELORIN_BIN_DIR);
-        Win32SelectBackend(Win32Backend::Offscreen);
-        Win32SetVirtualClock(true, 0);
-        session_ = new CaptureSession();
-        if (!session_->startRenderer(kWidth, kHeight, error_) || !session_->loadShow(error_)) {
-            delete session_;
-            session_ = nullptr;
+        if (session_ == nullptr) {
             return;
         }
+        loadPackPicture("data.zpk", 26, *blobPicture_);
+        loadPackPicture("data.zpk", 28, *backgroundPicture_);
         // The scene played from its start to 75 s.
         for (double t = 71.0; t < 75.0 - kFrameStep / 2; t += kFrameStep) {
             session_->drawFrame(t);
