@@ -10,7 +10,7 @@
 // positions and normals of the edges the surface crosses. The triangle list holds at most
 // kMaxVertices vertices; a frame that would make more stops appending at the limit.
 //
-// build allocates everything once (about 21 MB) and creates a GLU quadric that nothing draws
+// build allocates everything once (about 25 MB) and creates a GLU quadric that nothing draws
 // with; move, sampleField, march and polygonise are CPU work without allocation; draw needs a
 // current context, binds nothing and leaves the colour white.
 #pragma once
