@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <tuple>
 #include <utility>
 
@@ -193,6 +194,10 @@ struct BlobCase {
     const char* name;
     Vector3 sources[4];
 };
+
+void PrintTo(const BlobCase& blobCase, std::ostream* out) {
+    *out << blobCase.name;
+}
 
 class ClosedSurface : public ::testing::TestWithParam<BlobCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -55,6 +56,10 @@ struct CycleCase {
     int stepCount;
     float fromS0[3]; // C = S0 + a (S1 - S0) + b (S1 - S2) + c (S0 - S1) as (a, b, c)
 };
+
+void PrintTo(const CycleCase& cycleCase, std::ostream* out) {
+    *out << cycleCase.name;
+}
 
 class RibbonCycleSteps : public ::testing::TestWithParam<CycleCase> {};
 
