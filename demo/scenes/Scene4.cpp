@@ -2,6 +2,7 @@
 
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
+#include "demo/scenes/BlobJolt.h"
 #include "demo/scenes/RibbonCycle.h"
 #include "demo/scenes/Scene4Tables.h"
 #include "resources/PackTexture.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kPanelCopySize = 256;
-constexpr float kJoltLength = 0.4f;
 
 uint32_t blobTexture = 0;       // pack 26
 uint32_t ribbonTexture = 0;     // pack 27, sphere-mapped
@@ -29,8 +29,7 @@ uint32_t panelCopyTexture = 0;  // the panel's copy of the ribbons
 
 Metaballs blob;
 RibbonCycle ribbons;
-float joltStart = 0.0f;
-bool joltReady = true;
+BlobJolt jolt;
 float lastJoltStretch = 0.0f;
 
 // Three passes of the current shape as one strip each, the positions serving as normals for
@@ -118,14 +117,7 @@ void DrawBlob(uint32_t tick, float t) {
     blob.polygonise();
     glBindTexture(GL_TEXTURE_2D, blobTexture);
     glPushMatrix();
-    if (CrtRand() % 8 == 0 && joltReady) {
-        joltStart = t;
-        joltReady = false;
-    }
-    if (t - joltStart >= kJoltLength) {
-        joltReady = true;
-    }
-    lastJoltStretch = Scene4JoltStretch(t, joltStart);
+    lastJoltStretch = jolt.frame(t, CrtRand());
     glScalef(1.0f, 6.0f * lastJoltStretch + 1.0f, 1.0f);
     blob.draw(GL_TRIANGLES);
     glPopMatrix();
@@ -150,13 +142,6 @@ void DrawPanel(float t) {
 }
 
 } // namespace
-
-float Scene4JoltStretch(float t, float start) {
-    if (t - start < kJoltLength) {
-        return std::sin((t - start) * kScenePi * 2.5f);
-    }
-    return 0.0f;
-}
 
 const Metaballs& Scene4Blob() {
     return blob;

@@ -19,10 +19,6 @@ bool Scene4Load();
 void Scene4FirstFrame();
 void Scene4Draw();
 
-// The jolt stretch d of the music time t for a jolt that started at start: sin((t - start)
-// pi 2.5) while t - start < 0.4 (the blob is drawn 6 d + 1 times as tall), otherwise 0.
-float Scene4JoltStretch(float t, float start);
-
 // The scene's objects as the last frame left them (for checks of the scene's state).
 const Metaballs& Scene4Blob();
 const RibbonCycle& Scene4Ribbons();

@@ -1,6 +1,6 @@
-// Scene 4's ribbon shapes and their morph cycle, and the blob's jolt stretch.
+// Scene 4's ribbon shapes and their morph cycle, and the blob's jolt.
+#include "demo/scenes/BlobJolt.h"
 #include "demo/scenes/RibbonCycle.h"
-#include "demo/scenes/Scene4.h"
 #include "demo/scenes/Scene4Tables.h"
 
 #include <gtest/gtest.h>
@@ -99,21 +99,49 @@ INSTANTIATE_TEST_SUITE_P(Scene4, RibbonCycleSteps, ::testing::ValuesIn(kCycleCas
                              return std::string(param.param.name);
                          });
 
-TEST(Scene4, JoltStretchRisesToOneAndEndsAfterFourTenths) {
+TEST(BlobJolt, StretchRisesToOneAndEndsAfterFourTenths) {
     const struct {
         float t, start, stretch;
     } cases[] = {
         {75.0f, 75.0f, 0.0f},
-        {75.2f, 75.0f, std::sin(0.2f * 3.141725f * 2.5f)},
         {75.1f, 75.0f, std::sin(0.1f * 3.141725f * 2.5f)},
+        {75.2f, 75.0f, std::sin(0.2f * 3.141725f * 2.5f)},
         {75.39f, 75.0f, std::sin(0.39f * 3.141725f * 2.5f)},
         {75.41f, 75.0f, 0.0f},
         {71.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(Scene4JoltStretch(c.t, c.start), c.stretch, 2e-4f) << c.t << " - " << c.start;
+        EXPECT_NEAR(BlobJolt::stretch(c.t, c.start), c.stretch, 2e-4f) << c.t << " - " << c.start;
     }
-    EXPECT_NEAR(Scene4JoltStretch(75.2f, 75.0f), 1.0f, 1e-3f);
+    EXPECT_NEAR(BlobJolt::stretch(75.2f, 75.0f), 1.0f, 1e-3f);
+}
+
+TEST(BlobJolt, AJoltCannotRestartWhileOneRuns) {
+    // Frames in order: music time, the frame's random number, and what the frame gives.
+    const struct {
+        float t;
+        int random;
+        float start;
+        bool ready;
+        bool jolting;
+    } frames[] = {
+        {71.00f, 3, 0.0f, true, false},    // no multiple of 8: nothing starts
+        {71.10f, 16, 71.1f, false, false}, // starts (d = 0 at its first frame)
+        {71.20f, 0, 71.1f, false, true},   // runs; a zero does not restart it
+        {71.45f, 8, 71.1f, false, true},   // still within 0.4 s
+        {71.51f, 24, 71.1f, true, false},  // over: ready again, this frame does not start one
+        {71.60f, 5, 71.1f, true, false},   //
+        {71.70f, 32, 71.7f, false, false}, // the next jolt
+        {71.80f, 1, 71.7f, false, true},   //
+    };
+    BlobJolt jolt;
+    for (const auto& f : frames) {
+        const float d = jolt.frame(f.t, f.random);
+        EXPECT_FLOAT_EQ(jolt.start(), f.start) << "at " << f.t;
+        EXPECT_EQ(jolt.ready(), f.ready) << "at " << f.t;
+        EXPECT_EQ(d > 0.0f, f.jolting) << "at " << f.t;
+        EXPECT_NEAR(d, BlobJolt::stretch(f.t, jolt.start()), 1e-6f) << "at " << f.t;
+    }
 }
 
 } // namespace
