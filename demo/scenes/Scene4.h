@@ -5,8 +5,9 @@
 // into a 256 x 256 texture every frame. Textures replace the vertex colours throughout.
 // Needs: GL_TEXTURE_2D on, the sphere-map texture generation mode of scene 1, lighting and fog
 // off (as scene 3 leaves them); "data.zpk" current for the load step. Leaves: the texture
-// environment GL_REPLACE, the 45-degree projection, the letter-box viewport, blending off,
-// the depth test on and depth writes on.
+// environment GL_REPLACE (until scene 5's first frame), the 45-degree projection, the
+// letter-box viewport, blending off with the blend function (GL_SRC_COLOR, GL_ONE), the depth
+// test on, depth writes on, texture generation off; never enables lighting or fog.
 #pragma once
 
 class Metaballs;
