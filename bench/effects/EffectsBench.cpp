@@ -1,5 +1,8 @@
-// Per-frame CPU costs of the particle field and the tentacle star, as scenes 1 and 2 run them.
+// Per-frame CPU costs of the particle field, the tentacle star, the knot tube and the bolt
+// strips, as scenes 1, 2 and 3 run them.
 #include "common/SystemServices.h"
+#include "toolkit/effects/BoltStrips.h"
+#include "toolkit/effects/KnotTube.h"
 #include "toolkit/effects/ParticleField.h"
 #include "toolkit/effects/TentacleStar.h"
 
@@ -77,5 +80,49 @@ void BM_TentacleRebuildRings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TentacleRebuildRings);
+
+// One frame of a morph: the 4320 eased corners and their normals.
+void BM_KnotMorphStep(benchmark::State& state) {
+    auto knot = std::make_unique<KnotTube>();
+    knot->setCrossSection(0.35f);
+    knot->morphToKnot(1, 2);
+    knot->buildTube();
+    knot->morphToKnot(7, 3);
+    float progress = 0.0f;
+    for (auto _ : state) {
+        knot->stepMorph(progress);
+        progress = progress + 1.0f / 60.0f < 1.0f ? progress + 1.0f / 60.0f : 0.0f;
+        benchmark::DoNotOptimize(knot->normal(359, 11));
+    }
+    state.SetItemsProcessed(state.iterations() * KnotTube::kPoints);
+}
+BENCHMARK(BM_KnotMorphStep);
+
+// The start of a morph on a beat: commit, the new path and the new delta.
+void BM_KnotMorphStart(benchmark::State& state) {
+    auto knot = std::make_unique<KnotTube>();
+    knot->setCrossSection(0.35f);
+    int p = 1;
+    for (auto _ : state) {
+        knot->morphToKnot(p, (p + 5) % 14);
+        p = (p + 1) % 14;
+        benchmark::DoNotOptimize(knot->delta(0, 0));
+    }
+}
+BENCHMARK(BM_KnotMorphStart);
+
+// One frame of the bolts: twenty end-point pairs into eye space and their jittered quads.
+void BM_BoltLayout(benchmark::State& state) {
+    CrtSrand(1);
+    auto bolts = std::make_unique<BoltStrips>();
+    bolts->buildEndpoints();
+    const Matrix4 camera = TranslationMatrix(0.0f, 0.0f, -16.0f);
+    for (auto _ : state) {
+        bolts->update(camera);
+        benchmark::DoNotOptimize(bolts->quad(19, 34));
+    }
+    state.SetItemsProcessed(state.iterations() * BoltStrips::kBolts);
+}
+BENCHMARK(BM_BoltLayout);
 
 } // namespace

@@ -124,18 +124,6 @@ void DrawCaptureOverlay() {
     glPopAttrib();
 }
 
-// A white full-screen flash of the given alpha over everything, untextured and unlit.
-void WhiteFlash(float alpha) {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, 0);
-    glPopAttrib();
-}
-
 } // namespace
 
 bool Scene2InEchoWindow(float t) {
@@ -301,9 +289,9 @@ void Scene2Draw() {
 
     // The flashes use the blend function the ring chain left (GL_SRC_ALPHA, GL_ONE).
     if (t < 16.5f) {
-        WhiteFlash((16.5f - t) / 2.0f);
+        DrawWhiteFlash((16.5f - t) / 2.0f);
     }
     if (t > 20.9f && t < 21.4f) {
-        WhiteFlash((21.4f - t) * 2.0f);
+        DrawWhiteFlash((21.4f - t) * 2.0f);
     }
 }

@@ -54,7 +54,9 @@ struct Registration {
 const Registration kScenes[] = {
     {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
+    {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr}},
     {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr}},
+    {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };

@@ -90,6 +90,25 @@ TEST_F(ScreenEffectsGl, ScreenQuadShowsTextureRowZeroAtTheTop) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(ScreenEffectsGl, WhiteFlashAddsItsAlphaAndRestoresTheState) {
+    PaintRed();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(0.2f, 0.3f, 0.4f, 0.9f);
+    DrawWhiteFlash(0.5f);
+    const auto pixel = readPixelsRgb().at(gl().width() / 2, bandY());
+    EXPECT_NEAR(pixel[0], 255, 2); // 0.5 red + 0.5 white
+    EXPECT_NEAR(pixel[1], 128, 3);
+    EXPECT_NEAR(pixel[2], 128, 3);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.2f);
+    EXPECT_FLOAT_EQ(colour[3], 0.9f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ScreenEffectsGl, GlowWithoutLayersLeavesOnlyTheRedraw) {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

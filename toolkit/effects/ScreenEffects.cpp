@@ -70,6 +70,17 @@ void DrawScreenQuadTrimmed(float x, float y, float w, float h, uint32_t texture)
     ScreenQuad(x, y, w, h, texture, 0.02f);
 }
 
+void DrawWhiteFlash(float alpha) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, 0);
+    glPopAttrib();
+}
+
 int GlowLayerCount(float layers) {
     int count = 0;
     while (static_cast<float>(count) < layers) {

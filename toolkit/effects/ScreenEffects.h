@@ -42,6 +42,10 @@ void EndScreenSpace();
 void DrawScreenQuad(float x, float y, float w, float h, uint32_t texture);
 // The same with t = 0.02 along the top edge (the top 2 % of the picture cut off).
 void DrawScreenQuadTrimmed(float x, float y, float w, float h, uint32_t texture);
+// A white full-screen quad of the given alpha over everything: untextured, unlit, blended with
+// the current blend function, no depth test. The enable bits and the current colour are saved
+// and restored around it (texture 0 stays bound).
+void DrawWhiteFlash(float alpha);
 
 // One layer of the glow: its texture-coordinate inset and the alpha it is drawn with.
 struct GlowLayer {

@@ -179,7 +179,10 @@ Image sphereRays(const PictureContext&) {
         const float angle = std::atan2(x, std::fabs(y));
         const float beams = std::pow(0.5f + 0.5f * std::cos(angle * 24.0f), 4.0f);
         const float grain = noise.fbm2(angle / kPi + 0.5f, 0.0f, 16, 1, 3);
-        return Rgb{1.0f, 0.7f, 0.4f} *
+        // Dark at the very centre: scene 6 fans rays out to particles far beyond the far
+        // plane, and all that shows of those rays is the colour at the centre.
+        const float core = smoothstep(0.0f, 0.25f, r);
+        return Rgb{1.0f, 0.7f, 0.4f} * core *
                (std::exp(-r * 2.5f) + beams * grain * (1.0f - 0.5f * clamp01(r)));
     });
     return out;
