@@ -170,7 +170,6 @@ bool Scene4Load() {
 }
 
 void Scene4FirstFrame() {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 1.33, 0.1, 100.0);
@@ -181,6 +180,9 @@ void Scene4Draw() {
     const uint32_t tick = GetTickCount();
     const float t = GetMusicTime();
 
+    // Textures replace the vertex colours while the scene draws; the next scene gets the
+    // modulating environment back.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     ribbons.step();
     ribbons.step();
     RenderPanelCopy(tick);
@@ -192,4 +194,5 @@ void Scene4Draw() {
 
     DrawBlob(tick, t);
     DrawPanel(t);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }

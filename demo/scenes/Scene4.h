@@ -5,9 +5,10 @@
 // into a 256 x 256 texture every frame. Textures replace the vertex colours throughout.
 // Needs: GL_TEXTURE_2D on, the sphere-map texture generation mode of scene 1, lighting and fog
 // off (as scene 3 leaves them); "data.zpk" current for the load step. Leaves: the texture
-// environment GL_REPLACE (until scene 5's first frame), the 45-degree projection, the
-// letter-box viewport, blending off with the blend function (GL_SRC_COLOR, GL_ONE), the depth
-// test on, depth writes on, texture generation off; never enables lighting or fog.
+// environment GL_MODULATE (each frame draws with GL_REPLACE and hands the modulating mode
+// back), the 45-degree projection, the letter-box viewport, blending off with the blend
+// function (GL_SRC_COLOR, GL_ONE), the depth test on, depth writes on, texture generation off;
+// never enables lighting or fog.
 #pragma once
 
 class Metaballs;
@@ -16,7 +17,7 @@ class RibbonCycle;
 // Builds the metaball grid (a = 2.2) and the ribbon cycle, loads pack pictures 26, 27, 28
 // (mipmapped), 29, 30 and 31 and creates the panel's 256 x 256 render target. Always true.
 bool Scene4Load();
-// Texture environment GL_REPLACE; projection gluPerspective(45, 1.33, 0.1, 100).
+// Projection gluPerspective(45, 1.33, 0.1, 100).
 void Scene4FirstFrame();
 void Scene4Draw();
 

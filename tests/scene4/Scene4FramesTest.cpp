@@ -1,13 +1,15 @@
-// Frames of scene 4 at 640 x 480, drawn the program's own way (renderer module, graphics
-// set-up, all load steps) on the offscreen context and played from the scene's start at 31
-// frames a second, checked by their properties: black rows outside the letter-box band, the
-// background picture over much of the band, and the blob drawn opaque where its triangles
-// land on the screen.
+// Frames of scene 4 at 640 x 480, checked by their properties: rendered by the capture tool
+// (scene replay, 31 frames a second), black rows outside the letter-box band and the
+// background picture over much of the band at 75 s; drawn in this process the program's own
+// way (renderer module, graphics set-up, all load steps) from the scene's start, the blob
+// opaque where its triangles land on the screen and the texture environment handed back.
 #include "demo/scenes/Scene4.h"
+#include "tests/support/CapturedFrames.h"
 #include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
 #include "toolkit/effects/Metaballs.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +21,9 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kBandTop = 72; // rows 72 .. 407 from the top are the letter-box band
-constexpr int kBandHeight = 336;
+constexpr int kWidth = kFrameWidth;
+constexpr int kHeight = kFrameHeight;
+constexpr int kBandHeight = kBandEnd - kBandTop;
 constexpr double kFrameStep = 1.0 / 31.0;
 
 // The picture at texture coordinates (s, t) as GL_LINEAR with GL_REPEAT samples it.
@@ -47,7 +48,7 @@ std::array<double, 3> Sample(const TopDownImage& image, double s, double t) {
     return sum;
 }
 
-int LargestDifference(const uint8_t* pixel, const std::array<double, 3>& expected) {
+int LargestDifference(const std::array<int, 3>& pixel, const std::array<double, 3>& expected) {
     int d = 0;
     for (int c = 0; c < 3; ++c) {
         d = std::max(d, static_cast<int>(std::lround(std::fabs(pixel[c] - expected[c]))));
@@ -71,7 +72,7 @@ protected:
             session_->drawFrame(t);
             session_->present();
         }
-        at75_ = new TopDownImage();
+        at75_ = new Frame();
         session_->drawFrame(75.0);
         at75_->width = kWidth;
         at75_->height = kHeight;
@@ -84,7 +85,8 @@ protected:
         delete blobPicture_;
         delete backgroundPicture_;
         delete at75_;
-        blobPicture_ = backgroundPicture_ = at75_ = nullptr;
+        blobPicture_ = backgroundPicture_ = nullptr;
+        at75_ = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(session_, nullptr) << error_;
@@ -95,43 +97,39 @@ protected:
     static CaptureSession* session_;
     static TopDownImage* blobPicture_;
     static TopDownImage* backgroundPicture_;
-    static TopDownImage* at75_; // the frame at 75 s
+    static Frame* at75_; // the frame at 75 s
     static std::string error_;
 };
 
 CaptureSession* Scene4Frames::session_ = nullptr;
 TopDownImage* Scene4Frames::blobPicture_ = nullptr;
 TopDownImage* Scene4Frames::backgroundPicture_ = nullptr;
-TopDownImage* Scene4Frames::at75_ = nullptr;
+Frame* Scene4Frames::at75_ = nullptr;
 std::string Scene4Frames::error_;
 
-TEST_F(Scene4Frames, RowsOutsideTheBandAreBlackAt75) {
-    int lit = 0;
-    for (int row = 0; row < kHeight; ++row) {
-        if (row >= kBandTop && row < kBandTop + kBandHeight) {
-            continue;
-        }
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = at75_->at(x, row);
-            lit += p[0] + p[1] + p[2] > 6 ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(lit, 0);
-}
-
-TEST_F(Scene4Frames, BackgroundPictureShowsOverMuchOfTheBandAt75) {
-    // The picture is stretched over the band, its first row at the band's top.
+// Share of the band's pixels that show the background picture (stretched over the band, its
+// first row at the band's top) within 24 per channel.
+double BackgroundShare(const Frame& frame, const TopDownImage& picture) {
     int matching = 0;
-    for (int row = kBandTop; row < kBandTop + kBandHeight; ++row) {
+    for (int row = kBandTop; row < kBandEnd; ++row) {
         for (int x = 0; x < kWidth; ++x) {
             const double s = (x + 0.5) / kWidth;
             const double t = (row - kBandTop + 0.5) / kBandHeight;
-            matching +=
-                LargestDifference(at75_->at(x, row), Sample(*backgroundPicture_, s, t)) <= 24 ? 1
-                                                                                              : 0;
+            matching += LargestDifference(frame.at(x, row), Sample(picture, s, t)) <= 24 ? 1 : 0;
         }
     }
-    EXPECT_GE(static_cast<double>(matching) / (kWidth * kBandHeight), 0.5);
+    return static_cast<double>(matching) / (kWidth * kBandHeight);
+}
+
+TEST(Scene4Capture, BlackOutsideTheBandAndTheBackgroundOverMuchOfItAt75) {
+    TopDownImage background;
+    ASSERT_TRUE(loadPackPicture(std::string(VELORIN_BIN_DIR) + "/data.zpk", 28, background));
+    auto frames = CaptureFrames({75.0}, {"--replay", "scene"});
+    ASSERT_EQ(frames.size(), 1u);
+    const Frame& frame = frames[75000];
+    ASSERT_EQ(frame.width, kWidth);
+    EXPECT_EQ(LitOutsideTheBand(frame), 0);
+    EXPECT_GE(BackgroundShare(frame, background), 0.5);
 }
 
 // Where the blob's triangles land: per pixel the texture coordinates of the nearest one.
@@ -191,6 +189,17 @@ BlobCover ProjectBlob(const Metaballs& blob, float stretch) {
         }
     }
     return cover;
+}
+
+TEST_F(Scene4Frames, InProcessFrameIsBlackOutsideTheBandAndShowsTheBackground) {
+    EXPECT_EQ(LitOutsideTheBand(*at75_), 0);
+    EXPECT_GE(BackgroundShare(*at75_, *backgroundPicture_), 0.5);
+}
+
+TEST_F(Scene4Frames, HandsTheModulatingTextureEnvironmentBack) {
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODULATE);
 }
 
 TEST_F(Scene4Frames, BlobIsOpaqueWhereItsTrianglesLandAt75) {
