@@ -1,4 +1,4 @@
-// Frames per second of scenes 1, 2, 3, 6 and 7 at 640 x 480 on the offscreen GL context,
+// Frames per second of scenes 1, 2, 3, 4, 6 and 7 at 640 x 480 on the offscreen GL context,
 // through the capture tool's session (the program's own start-up path, virtual clock):
 //   BM_Scene1Reveal    6 s: glow of 1 layer, swarm, wire front and solid surface
 //   BM_Scene1LateGlow  13.25 .. 14.23 s: the swelling glow, 18 to 26 full-band layers
@@ -6,6 +6,7 @@
 //   BM_Scene2Pulse     38 s: as the echo plus the ray burst and the pulsing picture
 //   BM_Scene3Titles    45 s: knot morph, lit column and shaft, shadow passes, sparks, title bars
 //   BM_Scene3Bolts     60 s: knot, streaming shaft, twenty bolts, sparks, spectrum flashes
+//   BM_Scene4Blob      75 s: panel copy, background, ribbons, the polygonised blob, the panel
 //   BM_Scene6Fans      108 s: two ray fans (the sphere fan's rays reach beyond the far plane),
 //                      41 light bars
 //   BM_Scene7Hall      120 s: the hall, the pulse tube and its followers, lightning, the disc
@@ -44,6 +45,9 @@ void BM_Scene3Titles(benchmark::State& state) {
 void BM_Scene3Bolts(benchmark::State& state) {
     DrawBenchShowFrames(state, 60.0);
 }
+void BM_Scene4Blob(benchmark::State& state) {
+    DrawBenchShowFrames(state, 75.0);
+}
 void BM_Scene6Fans(benchmark::State& state) {
     DrawBenchShowFrames(state, 108.0);
 }
@@ -54,6 +58,7 @@ BENCHMARK(BM_Scene2Echo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTi
 BENCHMARK(BM_Scene2Pulse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene3Titles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene3Bolts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Scene4Blob)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene6Fans)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene7Hall)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene7Tentacles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

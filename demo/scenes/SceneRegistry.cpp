@@ -55,6 +55,7 @@ const Registration kScenes[] = {
     {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
     {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr}},
+    {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr}},
     {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr}},
     {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
     {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
