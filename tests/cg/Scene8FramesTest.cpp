@@ -5,8 +5,8 @@
 #include "demo/scenes/Scene8Motion.h"
 #include "demo/scenes/SharedObjects.h"
 #include "tests/support/GlPixels.h"
+#include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
-#include "tests/support/ShowFrames.h"
 #include "toolkit/effects/CgReflection.h"
 #include "tools/capture/CaptureSession.h"
 
@@ -35,7 +35,7 @@ int difference(const uint8_t* a, const uint8_t* b) {
 class Scene8Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        session_ = startShowSession(kWidth, kHeight, error_).release();
+        session_ = StartOffscreenShow(kWidth, kHeight, error_).release();
         background_ = new TopDownImage(packPicture(7));
     }
     static void TearDownTestSuite() {
