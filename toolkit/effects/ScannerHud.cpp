@@ -1,0 +1,334 @@
+#include "toolkit/effects/ScannerHud.h"
+
+#include "toolkit/math/Overlay2D.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+constexpr uint8_t kOrange[4] = {125, 81, 16, 255};
+constexpr uint8_t kArcWhite[4] = {255, 255, 255, 70};
+constexpr int kInnerRadius = 219;
+constexpr int kOuterRadius = 254;
+
+// Where the display's centre lens sits, as fractions W / kCentreX, H / kCentreY.
+constexpr float kCentreX = 1.5657493f;
+constexpr float kCentreY = 2.1333334f;
+// Each ring level is this much smaller than the one before.
+constexpr float kLevelScale = 0.846f;
+// The visible disc is larger than the mask, leaving an orange rim.
+constexpr float kCentreDiscScale = 0.27f;
+constexpr float kCentreMaskScale = 0.264f;
+constexpr float kDiscInset = 0.004f;
+constexpr float kMaskInset = 0.011f;
+constexpr GLubyte kInterior[3] = {101, 68, 9};
+
+void setPixel(std::vector<uint8_t>& rgba, int size, int row, int column, const uint8_t (&c)[4]) {
+    uint8_t* p = &rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+    p[0] = c[0];
+    p[1] = c[1];
+    p[2] = c[2];
+    p[3] = c[3];
+}
+
+uint8_t red(const std::vector<uint8_t>& rgba, int size, int row, int column) {
+    return rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+}
+
+void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
+    if (record.name == 0) {
+        glGenTextures(1, &record.name);
+    }
+    glBindTexture(GL_TEXTURE_2D, record.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void drawScreenQuad(float width, float height) {
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(width, 0.0f);
+    glVertex2f(width, height);
+    glVertex2f(0.0f, height);
+    glEnd();
+}
+
+void drawLink(const Vec3& from, const Vec3& to) {
+    glBegin(GL_LINES);
+    glVertex2f(from.x, from.y);
+    glVertex2f(to.x, to.y);
+    glEnd();
+}
+
+void startMask() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+} // namespace
+
+const std::array<ScannerHud::ArcSegment, ScannerHud::kSegments> ScannerHud::kArcTable = {{
+    {20.0f, 30.0f},
+    {51.0f, 20.0f},
+    {72.0f, 28.0f},
+    {101.0f, 15.0f},
+    {117.0f, 44.5f},
+    {162.5f, 20.5f},
+    {184.0f, 10.0f},
+    {195.0f, 32.0f},
+    {228.0f, 40.0f},
+    {269.0f, 48.0f},
+    {318.0f, 21.0f},
+    {340.0f, 20.0f},
+    {1.0f, 18.0f},
+}};
+
+ScannerHud::ScannerHud() {
+    for (Vec3& p : points_) {
+        p.setAll(0.0f);
+    }
+}
+
+bool ScannerHud::angleInSegment(double u, const ArcSegment& segment) {
+    const double s = segment.start;
+    const double e = static_cast<double>(segment.start) + segment.span;
+    if (e <= 360.0) {
+        return s < u && u < e;
+    }
+    return u > s || u < e - 360.0;
+}
+
+void ScannerHud::paintArc(int segment, std::vector<uint8_t>& rgba) {
+    const int n = kArcSize;
+    rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
+    const ArcSegment& arc = kArcTable[segment];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            double u = std::atan2(256.0 - i, j - 256.0) * kDegreesPerRadian;
+            if (u < 0.0) {
+                u += 360.0;
+            }
+            const int r = static_cast<int>(
+                std::sqrt(static_cast<double>((255 - i) * (255 - i) + (255 - j) * (255 - j))));
+            if (r >= kInnerRadius && r <= kOuterRadius && angleInSegment(u, arc)) {
+                setPixel(rgba, n, i, j, kArcWhite);
+            }
+        }
+    }
+    // The outline: every white pixel next to a clear one turns orange with its four
+    // neighbours, in raster order, each test seeing what earlier ones wrote.
+    for (int i = 1; i < n - 1; ++i) {
+        for (int j = 1; j < n - 1; ++j) {
+            if (red(rgba, n, i, j) != 255) {
+                continue;
+            }
+            if (red(rgba, n, i, j - 1) == 0 || red(rgba, n, i, j + 1) == 0 ||
+                red(rgba, n, i - 1, j) == 0 || red(rgba, n, i + 1, j) == 0) {
+                setPixel(rgba, n, i, j, kOrange);
+                setPixel(rgba, n, i, j - 1, kOrange);
+                setPixel(rgba, n, i, j + 1, kOrange);
+                setPixel(rgba, n, i - 1, j, kOrange);
+                setPixel(rgba, n, i + 1, j, kOrange);
+            }
+        }
+    }
+}
+
+void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
+    const int n = kDiscSize;
+    rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const int r = static_cast<int>(
+                std::sqrt(static_cast<double>((128 - i) * (128 - i) + (128 - j) * (128 - j))));
+            if (r < 128) {
+                setPixel(rgba, n, i, j, kOrange);
+            }
+        }
+    }
+}
+
+void ScannerHud::prepare() {
+    for (Vec3& p : points_) {
+        p.setAll(0.0f);
+    }
+    std::vector<uint8_t> work;
+    for (int segment = 0; segment < kSegments; ++segment) {
+        paintArc(segment, work);
+        uploadRgba(arcTextures_[segment], kArcSize, work);
+    }
+    paintDisc(work);
+    uploadRgba(disc_, kDiscSize, work);
+}
+
+ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float active) {
+    UnfoldStep step;
+    if (!(active > 0.0f)) {
+        return step;
+    }
+    const float w = width / 2.0f;
+    const float h = height / 1.5f;
+    Vec3* p = points_.data();
+    if (p[1].x > -0.3f * w) {
+        step.phase = 1;
+        p[1].x -= 0.02f * w;
+        p[1].y += 0.025f * h;
+        p[2] = p[1];
+        p[3] = p[2];
+        p[5].y -= 0.027f * h;
+        p[5].x += 0.016f * w;
+        p[6] = p[5];
+        p[7] = p[6];
+    } else if (p[3].x > -0.57f * w) {
+        step.phase = 2;
+        p[3].x -= 0.02f * w;
+        scaleA_.x += 0.02f;
+        scaleA_.y += 0.02f;
+        step.boostA = true;
+    } else if (scaleB_.x < 0.49f) {
+        step.phase = 3;
+        scaleB_.x += 0.03f;
+        scaleB_.y += 0.03f;
+        p[7].x -= 0.03f * w;
+        step.boostB = true;
+    } else if (scaleC_.x < 0.3f) {
+        step.phase = 4;
+        scaleC_.x += 0.03f;
+        scaleC_.y += 0.03f;
+        step.boostC = true;
+    }
+    return step;
+}
+
+void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
+    RingSet& ring = rings_[lens];
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    for (int level = 0; level < ring.levels; ++level) {
+        glScalef(kLevelScale, kLevelScale, 0.0f);
+        glPushMatrix();
+        glRotatef(level == 0 ? -ring.ringAngle : ring.ringAngle, 0.0f, 0.0f, 1.0f);
+        for (int segment = 0; segment < ring.segments; ++segment) {
+            drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
+        }
+        glPopMatrix();
+    }
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    ring.ringAngle += boost ? 9.0f : 1.0f;
+}
+
+void ScannerHud::drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const {
+    glTranslatef(at.x, at.y, 0.0f);
+    glScalef(scaleX, scaleY, 0.0f);
+    drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, disc_.name);
+}
+
+// The dark brown fill where the stencil holds 1, then the state both lens operations leave.
+void ScannerHud::fillMaskedInterior(float width, float height) const {
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(kInterior[0], kInterior[1], kInterior[2]);
+    drawScreenQuad(width, height);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void ScannerHud::drawLenses(float width, float height, float active) {
+    const UnfoldStep step = unfold(width, height, active);
+    const float w = width / 2.0f;
+    const float h = height / 1.5f;
+    const Vec3* p = points_.data();
+
+    begin2D(0.0f, 0.0f, width, height);
+    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+
+    glPushMatrix();
+    glScalef(0.46f, 0.46f, 0.0f);
+    drawRingSet(0, w, h, false);
+    glPopMatrix();
+    struct Lens {
+        const Vec3& at;
+        const Vec3& scale;
+        bool boost;
+    };
+    const Lens lenses[3] = {
+        {p[3], scaleB_, step.boostB}, {p[5], scaleA_, step.boostA}, {p[7], scaleC_, step.boostC}};
+    for (int i = 0; i < 3; ++i) {
+        glPushMatrix();
+        glTranslatef(lenses[i].at.x, lenses[i].at.y, 0.0f);
+        glScalef(1.65f, 1.65f, 0.0f);
+        glScalef(lenses[i].scale.x, lenses[i].scale.y, 0.0f);
+        drawRingSet(i + 1, w, h, lenses[i].boost);
+        glPopMatrix();
+    }
+    glColor3f(0.0f, 0.0f, 0.0f);
+
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(3.0f);
+    drawLink(p[0], p[1]);
+    drawLink(p[2], p[3]);
+    drawLink(p[4], p[5]);
+    drawLink(p[6], p[7]);
+    glLineWidth(1.0f);
+
+    glEnable(GL_ALPHA_TEST);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    drawLensDisc(p[0], kCentreDiscScale, kCentreDiscScale, w, h);
+    glPopMatrix();
+    for (const Lens& lens : lenses) {
+        glPushMatrix();
+        drawLensDisc(lens.at, lens.scale.x - kDiscInset, lens.scale.y - kDiscInset, w, h);
+        glPopMatrix();
+    }
+
+    startMask();
+    glPushMatrix();
+    drawLensDisc(p[0], kCentreMaskScale, kCentreMaskScale, w, h);
+    glPopMatrix();
+    glPushMatrix();
+    drawLensDisc(p[3], scaleB_.x - kMaskInset, scaleB_.y - kMaskInset, w, h);
+    glPopMatrix();
+    drawLensDisc(p[5], scaleA_.x - kMaskInset, scaleA_.y - kMaskInset, w, h);
+
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    fillMaskedInterior(width, height);
+    glDepthMask(GL_TRUE);
+    end2D();
+}
+
+void ScannerHud::maskLastLens(float width, float height) {
+    const float w = width / 2.0f;
+    const float h = height / 1.5f;
+    begin2D(0.0f, 0.0f, width, height);
+    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glDepthMask(GL_FALSE);
+    startMask();
+    drawLensDisc(points_[7], scaleC_.x - kMaskInset, scaleC_.y - kMaskInset, w, h);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    fillMaskedInterior(width, height);
+    end2D();
+    glDepthMask(GL_TRUE);
+}
