@@ -2,6 +2,8 @@
 
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
+#include "models/lwo/LwoMesh.h"
+#include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/CgReflection.h"
 #include "toolkit/effects/ParticleField.h"
 
@@ -60,4 +62,28 @@ CgReflection reflection;
 
 CgReflection& SharedReflection() {
     return reflection;
+}
+
+namespace {
+
+CameraPath cameraPath;
+unsigned int followerList = 0;
+LwoMesh hall;
+
+} // namespace
+
+CameraPath& SharedCameraPath() {
+    return cameraPath;
+}
+
+void KeepFollowerList(unsigned int list) {
+    followerList = list;
+}
+
+unsigned int FollowerList() {
+    return followerList;
+}
+
+LwoMesh& SharedHall() {
+    return hall;
 }

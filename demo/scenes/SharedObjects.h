@@ -39,3 +39,21 @@ class CgReflection;
 // whole run, loaded by scene 8's load step. Its phase and eye position are reflectionPhase and
 // reflectionEye of the effect.
 CgReflection& SharedReflection();
+
+class CameraPath;
+
+// Scene 7's fly-through camera (toolkit/effects/CameraPath.h), loaded by scene 7's load step
+// from pack entry 3 and moved on by scene 7's frames; its orientation turns billboards to face
+// the camera.
+CameraPath& SharedCameraPath();
+
+// The display list of scene 7's path followers: a small textured ellipsoid, turned upright;
+// it leaves the colour at 0.2 grey. 0 until scene 7's load step has made it.
+void KeepFollowerList(unsigned int list);
+unsigned int FollowerList();
+
+class LwoMesh;
+
+// Scene 7's hall (pack entry 2), built by scene 7's load step: one part, whose texture record
+// holds the hall's later wall picture (pack entry 29). Scene 10 reflects it.
+LwoMesh& SharedHall();

@@ -126,3 +126,8 @@ Vec3 transformDirection(const Mat4& m, const Vec3& v) {
     return Vec3(v.x * e[0] + v.y * e[4] + v.z * e[8], v.x * e[1] + v.y * e[5] + v.z * e[9],
                 v.x * e[2] + v.y * e[6] + v.z * e[10]);
 }
+
+Vec3 normalized(Vec3 v) {
+    v.normalize();
+    return v;
+}

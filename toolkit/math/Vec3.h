@@ -63,5 +63,7 @@ static_assert(sizeof(Vec3) == 12, "Vec3 is three packed floats");
 
 float dot(const Vec3& a, const Vec3& b);
 Vec3 cross(const Vec3& a, const Vec3& b);
+// A copy of v made unit length by normalize (so a zero or very long vector comes back as it is).
+Vec3 normalized(Vec3 v);
 // The upper-left 3x3 of m times v, by value.
 Vec3 transformDirection(const Mat4& m, const Vec3& v);

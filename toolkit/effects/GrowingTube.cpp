@@ -1,0 +1,171 @@
+#include "toolkit/effects/GrowingTube.h"
+
+#include "toolkit/GraphicsSetup.h"
+#include "toolkit/SharedTextures.h"
+#include "toolkit/effects/TubeFrame.h"
+#include "toolkit/math/Angles.h"
+#include "toolkit/math/Mat4.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr float kVertical = 0.994f;
+
+} // namespace
+
+GrowingTube::GrowingTube() = default;
+
+void GrowingTube::init(const Spline* path, float radius, uint32_t ringCount, uint32_t ringSize,
+                       const MeshVertex* meshVertices, int32_t meshVertexCount,
+                       const uint32_t* meshIndices, int32_t meshIndexCount) {
+    path_ = path;
+    radius_ = radius;
+    ringCount_ = ringCount;
+    ringSize_ = ringSize;
+    finished_ = 0;
+    stepAlong_ = 1.0f;
+    stepAround_ = 1.0f;
+    centres_.reset();
+    ringParams_.reset();
+    offsets_.reset();
+    if (path == nullptr || path->count() < 2 || ringCount < 2 || ringSize < 2) {
+        allocate(0, 0);
+        ringCount_ = 0;
+        ringSize_ = 0;
+        return;
+    }
+    // ringSize - 1 strips of 2 x ringCount indices.
+    allocate(static_cast<int32_t>(ringCount * ringSize),
+             static_cast<int32_t>((ringSize - 1) * ringCount * 2));
+    centres_.reset(new Vec3[ringCount]);
+    ringParams_.reset(new float[ringCount]);
+    offsets_.reset(new Vec3[ringCount * ringSize]);
+    decal_.init(10, 10, 1.4f, 1.0f, 0.01f, 0.001f, meshVertices, meshVertexCount, meshIndices,
+                meshIndexCount, path);
+}
+
+void GrowingTube::build() {
+    if (vertices == nullptr) {
+        return;
+    }
+    const uint32_t rings = ringCount_;
+    const uint32_t size = ringSize_;
+    for (int32_t k = 0; k < vertexCount; ++k) {
+        vertices[k].normal.setAll(0.0f);
+    }
+
+    // All rings start as concentric circles at the path's first point.
+    const float dt = 1.0f / static_cast<float>(rings - 1);
+    const Vec3 first = path_->evaluate(0.0f);
+    for (uint32_t i = 0; i < rings; ++i) {
+        centres_[i] = first;
+    }
+    Vec3 tangent = normalized(path_->evaluate(dt) - first);
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    Vec3 side(1.0f, 0.0f, 0.0f);
+    Vec3 binormal;
+    if (tangent.y < -kVertical || tangent.y > kVertical) {
+        tangent.set(0.0f, tangent.y < 0.0f ? -1.0f : 1.0f, 0.0f);
+        binormal = normalized(cross(side, tangent));
+        side = normalized(cross(tangent, binormal));
+    } else {
+        side = normalized(cross(tangent, up));
+        binormal = normalized(cross(side, tangent));
+    }
+    Mat4 basis;
+    basis.setBasis(side, binormal, tangent);
+    Mat4 start;
+    start.setTranslation(first);
+    start.multiply(basis);
+
+    const float step = 360.0f / static_cast<float>(size - 1);
+    const float shrink = radius_ / static_cast<float>(rings - 1);
+    float r = radius_;
+    for (uint32_t i = 0; i < rings; ++i) {
+        for (uint32_t j = 0; j < size; ++j) {
+            const float a = static_cast<float>(j) * step;
+            const Vec3 ring(waveSin(a, r, 0.0f), waveCos(a, r, 0.0f), 0.0f);
+            offsets_[i * size + j] = ring;
+            Vec3& position = vertices[i * size + j].position;
+            position = ring;
+            start.transformPoint(position);
+        }
+        r -= shrink;
+    }
+
+    for (uint32_t i = 0; i < rings; ++i) {
+        ringParams_[i] = -dt * static_cast<float>(rings - 1 - i);
+    }
+    for (uint32_t i = 0; i < rings; ++i) {
+        for (uint32_t j = 0; j < size; ++j) {
+            vertices[i * size + j].texCoord.set(static_cast<float>(i + 1) * stepAlong_,
+                                                static_cast<float>(j) * stepAround_);
+        }
+    }
+    uint32_t next = 0;
+    for (uint32_t i = 0; i + 1 < size; ++i) {
+        for (uint32_t j = 0; j < rings; ++j) {
+            indices[next++] = i + j * size + 1;
+            indices[next++] = i + j * size;
+        }
+    }
+    TubeRingNormals(vertices, rings, size);
+}
+
+bool GrowingTube::grow(float speed, float threshold) {
+    if (finished_ != 0 || vertices == nullptr) {
+        return false;
+    }
+    const uint32_t rings = ringCount_;
+    const uint32_t size = ringSize_;
+    if (ringParams_[0] > 0.0f) {
+        ringParams_[0] = 0.0f;
+        ringParams_[rings - 1] = 1.0f;
+        finished_ = 1;
+    }
+    for (uint32_t i = 0; i < rings; ++i) {
+        if (ringParams_[i] >= 0.0f) {
+            centres_[i] = path_->evaluate(ringParams_[i]);
+        }
+        ringParams_[i] += speed;
+    }
+    TubeFrame frames(Vec3(1.0f, 0.0f, 0.0f));
+    for (uint32_t i = 0; i + 1 < rings; ++i) {
+        if (ringParams_[i] < threshold) {
+            continue;
+        }
+        Mat4 frame;
+        frame.setTranslation(centres_[i]);
+        frame.multiply(frames.next(centres_[i + 1] - centres_[i]));
+        for (uint32_t j = 0; j < size; ++j) {
+            Vec3& position = vertices[i * size + j].position;
+            position = offsets_[i * size + j];
+            frame.transformPoint(position);
+        }
+    }
+    for (uint32_t j = 0; j < size; ++j) {
+        vertices[(rings - 1) * size + j].position = centres_[rings - 1];
+    }
+    TubeRingNormals(vertices, rings, size);
+    return true;
+}
+
+void GrowingTube::draw() const {
+    if (vertices == nullptr) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 32, vertices);
+    if (glLockArraysEXT != nullptr) {
+        glLockArraysEXT(0, vertexCount);
+    }
+    const GLsizei strip = static_cast<GLsizei>(2 * ringCount_);
+    for (uint32_t k = 0; k + 1 < ringSize_; ++k) {
+        glDrawElements(GL_TRIANGLE_STRIP, strip, GL_UNSIGNED_INT,
+                       indices + static_cast<std::size_t>(strip) * k);
+    }
+    if (glUnlockArraysEXT != nullptr) {
+        glUnlockArraysEXT();
+    }
+}
