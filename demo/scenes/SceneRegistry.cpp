@@ -54,6 +54,7 @@ struct Registration {
 const Registration kScenes[] = {
     {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
+    {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
     {9, {Scene9Load, nullptr, Scene9Draw, nullptr}},
     {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr}},
