@@ -59,24 +59,6 @@ void drawModelLayers() {
     model.drawLayers();
 }
 
-void drawBackdrop(float width, float height) {
-    begin2D(0.0f, 0.0f, width, height);
-    glDepthMask(GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture.name);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(width, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(width, height);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, height);
-    glEnd();
-    glDepthMask(GL_TRUE);
-    end2D();
-}
-
 void drawScanLines(float width, float height) {
     begin2D(0.0f, 0.0f, width, height);
     glDisable(GL_TEXTURE_2D);
@@ -129,7 +111,7 @@ void Scene9Draw() {
     // Texturing is on from the second frame on (the scanner leaves it so); the scene before
     // leaves it off.
     glEnable(GL_TEXTURE_2D);
-    drawBackdrop(width, height);
+    drawBackdrop(width, height, backgroundTexture.name);
 
     glPushMatrix();
     placeModel(u);

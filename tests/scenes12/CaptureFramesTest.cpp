@@ -1,7 +1,6 @@
 // Frames of scenes 1 and 2 rendered by the capture tool at 640 x 480 (the program's own
 // start-up path on an offscreen context, virtual clock, seed 1), checked by their properties.
-#include "tests/support/ProgramRun.h"
-#include "tools/capture/PngFile.h"
+#include "tests/support/CapturedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,46 +21,21 @@ constexpr int kBandTop = 72; // rows 72 .. 407 (from the top) are the letter-box
 constexpr int kBandEnd = 408;
 constexpr int kBandPixels = kWidth * (kBandEnd - kBandTop);
 
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // rows top to bottom
-
-    std::array<int, 3> at(int x, int row) const {
-        const uint8_t* p = &rgb[(static_cast<std::size_t>(row) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
+using Frame = CapturedFrame;
 
 // Runs velorin-capture for the times and reads the frames back, keyed by time in ms.
 std::map<int, Frame> Capture(const std::vector<double>& times) {
-    char folder[] = "/tmp/scenes12-capture-XXXXXX";
-    EXPECT_NE(mkdtemp(folder), nullptr);
-    std::string at;
+    CaptureRun run = captureFrames(kWidth, kHeight, times, {"--fps", "31"});
+    EXPECT_EQ(run.exitCode, 0);
     for (double t : times) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%s%.3f", at.empty() ? "" : ",", t);
-        at += text;
+        const auto found = run.frames.find(frameKey(t));
+        EXPECT_TRUE(found != run.frames.end()) << "no frame at " << t << " s";
+        if (found != run.frames.end()) {
+            EXPECT_EQ(found->second.width, kWidth);
+            EXPECT_EQ(found->second.height, kHeight);
+        }
     }
-    EXPECT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture",
-                         {"--size", "640x480", "--fps", "31", "--at", at, "--out", folder}, nullptr,
-                         ProgramOutput::Discarded),
-              0)
-        << "velorin-capture --at " << at;
-    std::map<int, Frame> frames;
-    for (double t : times) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/t%07.3f.png", t);
-        const std::string path = std::string(folder) + name;
-        Frame frame;
-        EXPECT_TRUE(readPngFile(path, frame.width, frame.height, frame.rgb)) << path;
-        EXPECT_EQ(frame.width, kWidth);
-        EXPECT_EQ(frame.height, kHeight);
-        std::remove(path.c_str());
-        frames[static_cast<int>(t * 1000.0 + 0.5)] = frame;
-    }
-    rmdir(folder);
-    return frames;
+    return run.frames;
 }
 
 bool Black(const std::array<int, 3>& p) {

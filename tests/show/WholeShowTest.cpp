@@ -46,47 +46,28 @@ double differingShare(const CapturedFrame& a, const CapturedFrame& b) {
     return static_cast<double>(differ) / (kWidth * kHeight);
 }
 
-class WholeShow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::vector<double> times;
-        for (int number = 1; number <= kScenes; ++number) {
-            times.push_back(sceneTime(number));
-        }
-        for (double t : {180.0, 190.0, 198.0, 205.0, 205.5, kLastFrame}) {
-            times.push_back(t);
-        }
-        std::sort(times.begin(), times.end());
-        run_ = new CaptureRun(
-            captureFrames(kWidth, kHeight, times, {"--replay", "full", "--fps", "31"}));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-
-    static const CapturedFrame* frame(double seconds) {
-        auto found = run_->frames.find(frameKey(seconds));
-        return found != run_->frames.end() && found->second.width == kWidth &&
-                       found->second.height == kHeight
-                   ? &found->second
-                   : nullptr;
-    }
-
-    static CaptureRun* run_;
-};
-
-CaptureRun* WholeShow::run_ = nullptr;
-
-TEST_F(WholeShow, FullReplayCompletesToTheEndOfTheMusic) {
-    EXPECT_EQ(run_->exitCode, 0);
-    EXPECT_NE(frame(kLastFrame), nullptr);
+// The capture of the whole show, one run for all the checks below.
+CaptureRun replayWholeShow() {
+    std::vector<double> times;
     for (int number = 1; number <= kScenes; ++number) {
-        EXPECT_NE(frame(sceneTime(number)), nullptr) << "scene " << number;
+        times.push_back(sceneTime(number));
     }
+    for (double t : {180.0, 190.0, 198.0, 205.0, 205.5, kLastFrame}) {
+        times.push_back(t);
+    }
+    std::sort(times.begin(), times.end());
+    return captureFrames(kWidth, kHeight, times, {"--replay", "full", "--fps", "31"});
 }
 
-TEST_F(WholeShow, EveryRegisteredSceneDrawsAFrameOfItsOwn) {
+const CapturedFrame* frameAt(const CaptureRun& run, double seconds) {
+    auto found = run.frames.find(frameKey(seconds));
+    return found != run.frames.end() && found->second.width == kWidth &&
+                   found->second.height == kHeight
+               ? &found->second
+               : nullptr;
+}
+
+void expectDistinctSceneFrames(const CaptureRun& run) {
     std::vector<int> scenes;
     for (int number = 1; number <= kScenes; ++number) {
         if (registered(number)) {
@@ -94,10 +75,10 @@ TEST_F(WholeShow, EveryRegisteredSceneDrawsAFrameOfItsOwn) {
         }
     }
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        const CapturedFrame* a = frame(sceneTime(scenes[i]));
+        const CapturedFrame* a = frameAt(run, sceneTime(scenes[i]));
         ASSERT_NE(a, nullptr) << "scene " << scenes[i];
         for (std::size_t j = i + 1; j < scenes.size(); ++j) {
-            const CapturedFrame* b = frame(sceneTime(scenes[j]));
+            const CapturedFrame* b = frameAt(run, sceneTime(scenes[j]));
             ASSERT_NE(b, nullptr) << "scene " << scenes[j];
             EXPECT_GE(differingShare(*a, *b), 0.05)
                 << "scenes " << scenes[i] << " and " << scenes[j];
@@ -105,25 +86,12 @@ TEST_F(WholeShow, EveryRegisteredSceneDrawsAFrameOfItsOwn) {
     }
 }
 
-TEST_F(WholeShow, AllTwelveScenesAreInTheShow) {
-    std::string missing;
-    for (int number = 1; number <= kScenes; ++number) {
-        if (!registered(number)) {
-            missing += " " + std::to_string(number);
-        }
-    }
-    EXPECT_TRUE(missing.empty()) << "scenes not yet in the show:" << missing;
-}
-
-TEST_F(WholeShow, Scene9And10ChecksHoldOnTheFullReplay) {
-    if (!registered(9) || !registered(10)) {
-        GTEST_SKIP() << "scenes 9 and 10 are not in the show";
-    }
-    const CapturedFrame* early = frame(180.0);
-    const CapturedFrame* open = frame(190.0);
-    const CapturedFrame* late = frame(198.0);
-    const CapturedFrame* band = frame(205.0);
-    const CapturedFrame* later = frame(205.5);
+void expectScene9And10Checks(const CaptureRun& run) {
+    const CapturedFrame* early = frameAt(run, 180.0);
+    const CapturedFrame* open = frameAt(run, 190.0);
+    const CapturedFrame* late = frameAt(run, 198.0);
+    const CapturedFrame* band = frameAt(run, 205.0);
+    const CapturedFrame* later = frameAt(run, 205.5);
     ASSERT_TRUE(early && open && late && band && later);
     EXPECT_TRUE(oppositeSidesShown(puzzlePictureShares(*early)));
     EXPECT_FALSE(oppositeSidesShown(puzzlePictureShares(*late)));
@@ -133,6 +101,33 @@ TEST_F(WholeShow, Scene9And10ChecksHoldOnTheFullReplay) {
     EXPECT_EQ(mirror.litOutside, 0);
     EXPECT_GE(mirror.litShare, 0.95);
     EXPECT_GE(mirror.differingShare, 0.2);
+}
+
+TEST(WholeShow, FullReplayCompletesWithAFrameOfItsOwnForEveryScene) {
+    const CaptureRun run = replayWholeShow();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(frameAt(run, kLastFrame), nullptr) << "the last second of the music";
+    for (int number = 1; number <= kScenes; ++number) {
+        EXPECT_NE(frameAt(run, sceneTime(number)), nullptr) << "scene " << number;
+    }
+    {
+        SCOPED_TRACE("every registered scene's frame differs from the others'");
+        expectDistinctSceneFrames(run);
+    }
+    if (registered(9) && registered(10)) {
+        SCOPED_TRACE("scenes 9 and 10");
+        expectScene9And10Checks(run);
+    }
+}
+
+TEST(WholeShow, AllTwelveScenesAreInTheShow) {
+    std::string missing;
+    for (int number = 1; number <= kScenes; ++number) {
+        if (!registered(number)) {
+            missing += " " + std::to_string(number);
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "scenes not yet in the show:" << missing;
 }
 
 } // namespace
