@@ -4,6 +4,9 @@
 //   BM_Scene1LateGlow    13.25 .. 14.23 s: the swelling glow, 18 to 26 full-band layers
 //   BM_Scene2Echo        25 s: tunnel, arms, periodic capture and echo overlay, ring chain
 //   BM_Scene2Pulse       38 s: as the echo plus the ray burst and the pulsing picture
+//   BM_Scene7Hall        120 s: the hall, the pulse tube and its followers, lightning, the disc
+//   BM_Scene7Tentacles   136 s: as the hall plus the eight tentacles, their decals and the
+//                        reveal texture's updates
 //   BM_Scene9Lenses      185 s: backdrop, model, ripple, the open scanner with the cube
 //                        (1000 cubelets) and the ellipsoid, wireframe, two passes of scan lines
 //   BM_Scene10Mirror     205 s: the spinning mirror sphere in the letter-box band
@@ -38,6 +41,12 @@ void BM_Scene2Echo(benchmark::State& state) {
 }
 void BM_Scene2Pulse(benchmark::State& state) {
     DrawBenchShowFrames(state, 38.0);
+}
+void BM_Scene7Hall(benchmark::State& state) {
+    DrawBenchShowFrames(state, 120.0);
+}
+void BM_Scene7Tentacles(benchmark::State& state) {
+    DrawBenchShowFrames(state, 136.0);
 }
 void BM_Scene9Lenses(benchmark::State& state) {
     DrawBenchShowFrames(state, 185.0);
@@ -119,6 +128,8 @@ BENCHMARK(BM_Scene1Reveal)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseReal
 BENCHMARK(BM_Scene1LateGlow)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Echo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Pulse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Scene7Hall)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Scene7Tentacles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene9Lenses)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene10Mirror)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_PuzzleCubeByCubelet)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -166,7 +166,7 @@ void drawHallAndTentacles(const CameraPath& camera) {
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);
     LwoMesh& hall = SharedHall();
-    const TextureRecord* laterWalls = hall.parts[0].texture.get();
+    const TextureRecord* laterWalls = hall.parts.empty() ? nullptr : hall.parts[0].texture.get();
     glBindTexture(GL_TEXTURE_2D, camera.frame() < kWallChange || laterWalls == nullptr
                                      ? modelTexture.name
                                      : laterWalls->name);

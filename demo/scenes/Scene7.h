@@ -4,10 +4,11 @@
 // glows at the origin, where the light sits; from camera frame 347 (about 11.2 s in) eight
 // tentacles slide out of the walls, each burning a mark where it leaves the wall; from frame
 // 540 the walls show their second picture.
-// Needs: the letter-box viewport the scenes before leave (the first-frame step sets the same
-// band), the shared textures and lists of InitializeGraphics, "data2.zpk" current for the
-// load step. Leaves: light 0 at the origin, GL_LIGHTING on, depth writes off, texturing on,
-// light-model ambient (0.2, 0.2, 0.2, 1).
+// Needs: the shared textures and lists of InitializeGraphics, "data2.zpk" current for the
+// load step. The first-frame step sets the letter-box viewport that the scenes before leave,
+// so the scene keeps to the band even when it is the first one shown. Leaves: light 0 at the
+// origin, GL_LIGHTING on, blending off, texturing on, the band's viewport and perspective, the
+// front material's specular colour black, light-model ambient (0.2, 0.2, 0.2, 1).
 #pragma once
 
 class GrowingTube;

@@ -58,6 +58,7 @@ const Registration kScenes[] = {
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
     {9, {Scene9Load, nullptr, Scene9Draw, nullptr}},
     {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr}},
+    {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
 

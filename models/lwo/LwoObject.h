@@ -41,9 +41,10 @@ public:
     // Draws every layer, last first, from its points and normals with the triangle list, which
     // was built from layer 0 (the layers are frames of one shape): glBlendFunc(GL_ONE, GL_ONE),
     // front faces culled, vertex and normal arrays enabled and each draw between
-    // glLockArraysEXT and glUnlockArraysEXT. A layer with fewer points than layer 0 or without
-    // normals is not drawn. Does not enable blending. Leaves the colour white, face culling off
-    // and the vertex and normal arrays enabled.
+    // glLockArraysEXT and glUnlockArraysEXT. The texture-coordinate and colour arrays are
+    // switched off (whoever drew with arrays before may have left them on). A layer with fewer
+    // points than layer 0 or without normals is not drawn. Does not enable blending. Leaves the
+    // colour white, face culling off and the vertex and normal arrays enabled.
     void drawLayers() const;
 
     // Why the last load failed ("is not an LWO2 object", ...); empty after a successful one.

@@ -12,6 +12,9 @@ void LwoObject::drawLayers() const {
     glCullFace(GL_FRONT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
+    // Arrays left on by earlier drawing would be read with this object's indices.
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
     const int32_t needed = layers.empty() ? 0 : layers[0].pointCount();
     for (auto layer = layers.rbegin(); layer != layers.rend() && !triangleIndices.empty();
          ++layer) {

@@ -294,7 +294,8 @@ bool LwoParser::readPoints() {
         return false;
     }
     LwoLayer& layer = *currentLayer();
-    const int64_t length = budget_ - endOf(u4(), 0);
+    const int64_t claimed = u4();
+    const int64_t length = budget_ - endOf(claimed, 0);
     const int64_t count = length / 12;
     const uint8_t* p = take(count * 12);
     layer.points.resize(static_cast<size_t>(count));

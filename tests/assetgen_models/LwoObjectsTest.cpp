@@ -1,5 +1,6 @@
 // The five LightWave objects: well formed for the show's reader and for an outside tool
 // (assimp), and shaped for the scenes that use them.
+#include "models/lwo/LwoObject.h"
 #include "tests/assetgen_models/LwoFile.h"
 #include "tests/assetgen_models/ModelChecks.h"
 #include "tools/assetgen/models/HallModel.h"
@@ -92,6 +93,56 @@ TEST_P(LwoObjectFile, AssimpCountsWhatWasWritten) {
     // file coordinate.
     EXPECT_LT(length(P3{seenLo.x, seenLo.y, -seenHi.z} - lo), 1e-3f);
     EXPECT_LT(length(P3{seenHi.x, seenHi.y, -seenLo.z} - hi), 1e-3f);
+}
+
+TEST_P(LwoObjectFile, ProgramReaderSeesWhatTheStrictReaderSees) {
+    const std::vector<uint8_t> bytes = writeLwo(GetParam().build());
+    const LwoFile strict = readLwoFile(bytes);
+    LwoObject object;
+    ASSERT_TRUE(object.loadBytes(bytes.data(), bytes.size())) << object.failureReason();
+    EXPECT_EQ(object.stoppedAtChunk(), 0u);
+    EXPECT_FALSE(object.ranOutOfData());
+    EXPECT_EQ(object.tags, strict.tags);
+    ASSERT_EQ(object.layerCount(), strict.layers.size());
+    for (size_t i = 0; i < strict.layers.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LwoLayer& layer = object.layers[i];
+        const LwoFileLayer& expected = strict.layers[i];
+        EXPECT_EQ(layer.number, expected.number);
+        EXPECT_EQ(layer.name, expected.name);
+        ASSERT_EQ(layer.points.size(), expected.points.size());
+        for (size_t k = 0; k < expected.points.size(); ++k) {
+            EXPECT_EQ(layer.points[k].x, expected.points[k].x);
+            EXPECT_EQ(layer.points[k].y, expected.points[k].y);
+            EXPECT_EQ(layer.points[k].z, expected.points[k].z);
+        }
+        ASSERT_EQ(static_cast<size_t>(layer.polygonCount()), expected.polygons.size());
+        for (size_t p = 0; p < expected.polygons.size(); ++p) {
+            const int32_t* corners = layer.corners(static_cast<int32_t>(p));
+            EXPECT_EQ(std::vector<uint32_t>(corners, corners + layer.polygons[p].vertexCount),
+                      expected.polygons[p]);
+        }
+        EXPECT_EQ(static_cast<size_t>(layer.vertexMapCount()), expected.vertexMapTypes.size());
+        EXPECT_EQ(static_cast<size_t>(layer.clipCount()), expected.clipFiles.size());
+        EXPECT_EQ(static_cast<size_t>(layer.surfaceCount()), expected.surfaces.size());
+        if (!expected.firstMap.empty()) {
+            const LwoVertexMap& map = layer.vertexMaps.at(0);
+            ASSERT_EQ(static_cast<size_t>(map.entryCount()), expected.firstMap.size());
+            for (size_t e = 0; e < expected.firstMap.size(); ++e) {
+                EXPECT_EQ(static_cast<uint32_t>(map.points[e]), expected.firstMap[e].first);
+                EXPECT_EQ(map.value(static_cast<int32_t>(e), 0), expected.firstMap[e].second[0]);
+                EXPECT_EQ(map.value(static_cast<int32_t>(e), 1), expected.firstMap[e].second[1]);
+            }
+        }
+    }
+    std::vector<int32_t> triangles;
+    if (!strict.layers[0].points.empty()) {
+        for (const Triangle& t : strict.triangles(0)) {
+            triangles.insert(triangles.end(), {static_cast<int32_t>(t.a), static_cast<int32_t>(t.b),
+                                               static_cast<int32_t>(t.c)});
+        }
+    }
+    EXPECT_EQ(object.triangleIndices, triangles);
 }
 
 TEST_P(LwoObjectFile, IsTheSameOnEveryRun) {

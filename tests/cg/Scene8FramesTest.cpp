@@ -4,16 +4,15 @@
 // image of a six-colour cube map.
 #include "demo/scenes/Scene8Motion.h"
 #include "demo/scenes/SharedObjects.h"
-#include "platform/win32/Win32Testing.h"
 #include "tests/support/GlPixels.h"
 #include "tests/support/PackPicture.h"
+#include "tests/support/ShowFrames.h"
 #include "toolkit/effects/CgReflection.h"
 #include "tools/capture/CaptureSession.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -36,19 +35,8 @@ int difference(const uint8_t* a, const uint8_t* b) {
 class Scene8Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (chdir(VELORIN_BIN_DIR) != 0) {
-            error_ = "cannot enter " VELORIN_BIN_DIR;
-            return;
-        }
+        session_ = startShowSession(kWidth, kHeight, error_).release();
         background_ = new TopDownImage(packPicture(7));
-        Win32SetProgramDirectory(VELORIN_BIN_DIR);
-        Win32SelectBackend(Win32Backend::Offscreen);
-        Win32SetVirtualClock(true, 0);
-        session_ = new CaptureSession();
-        if (!session_->startRenderer(kWidth, kHeight, error_) || !session_->loadShow(error_)) {
-            delete session_;
-            session_ = nullptr;
-        }
     }
     static void TearDownTestSuite() {
         delete session_;

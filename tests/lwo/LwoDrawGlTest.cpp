@@ -90,6 +90,12 @@ TEST_F(LwoDrawGl, DrawsEveryLayerLastFirstWithTheFirstLayersTriangles) {
           facesChunk({{0, 1, 2}}), layerChunk(2), squarePoints(0.6f), facesChunk({{0, 1, 2}})});
     ASSERT_EQ(object.triangleIndexCount(), 6);
     glColor3f(1.0f, 0.0f, 0.0f);
+    // Arrays an earlier draw left on, too short for this object's indices.
+    const GLfloat stale[2] = {0.0f, 0.0f};
+    glTexCoordPointer(2, GL_FLOAT, 0, stale);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColorPointer(3, GL_FLOAT, 0, stale);
+    glEnableClientState(GL_COLOR_ARRAY);
     const std::vector<FedPolygon> drawn = feedback([&] { object.drawLayers(); });
     ASSERT_EQ(drawn.size(), 6u) << "two triangles per layer";
     const float expected[6] = {2, 2, 1, 1, 0, 0};
@@ -113,6 +119,8 @@ TEST_F(LwoDrawGl, DrawsEveryLayerLastFirstWithTheFirstLayersTriangles) {
     EXPECT_EQ(value, GL_ONE);
     EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -429,6 +429,15 @@ TEST(LwoObject, ChunkLongerThanTheFileEndsTheReading) {
     EXPECT_LE(b.layers[0].points.capacity(), 2u);
 }
 
+TEST(LwoObject, PointsCutShortKeepTheCompleteOnes) {
+    const Bytes whole = lwo({layerChunk(0), pointsChunk({{1, 2, 3}, {4, 5, 6}})});
+    LwoObject object;
+    loaded(object, Bytes(whole.begin(), whole.end() - 4));
+    ASSERT_EQ(object.layers[0].pointCount(), 1);
+    expectVec(object.layers[0].points[0], 3, 2, 1);
+    EXPECT_TRUE(object.ranOutOfData());
+}
+
 TEST(LwoObject, ChunksAfterTheFormSizeAreNotRead) {
     const Bytes inner = lwo({layerChunk(0), pointsChunk(kTriangle)});
     Bytes file = inner;

@@ -1,5 +1,10 @@
 #include "toolkit/effects/CameraPath.h"
 
+#include "resources/DataPack.h"
+#include "resources/TempFile.h"
+
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // Layers as a file would hold them: names and point lists, viewed as CameraPathLayer.
 struct LayerFile {
@@ -291,6 +290,22 @@ TEST_F(CameraFrames, ObjectRidesItsCurveAtFrameOverLastEnd) {
     path.setFrame(100);
     path.placeObject();
     expectNear(path.objectPosition(), Vec3(100, 0, 0));
+}
+
+TEST(CameraPath, LoadsTheShowsCurvesFromItsLightWaveEntry) {
+    ASSERT_TRUE(LoadPack(VELORIN_BIN_DIR "/data2.zpk"));
+    TempFile holder;
+    CameraPath path;
+    ASSERT_TRUE(path.load(holder.Extract(3)));
+    FreePack();
+    EXPECT_EQ(path.segmentCount(), 7);
+    EXPECT_EQ(path.startFrame(0), 0);
+    EXPECT_EQ(path.endFrame(0), 130u);
+    EXPECT_EQ(path.startFrame(6), 780);
+    EXPECT_EQ(path.lastEndFrame(), 910u);
+    EXPECT_GE(path.objectPath().count(), 2u);
+    EXPECT_FALSE(path.load("/nonexistent/camera.lwo"));
+    EXPECT_EQ(path.segmentCount(), 0);
 }
 
 } // namespace

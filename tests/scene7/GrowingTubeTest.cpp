@@ -1,5 +1,7 @@
 #include "toolkit/effects/GrowingTube.h"
 
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +9,6 @@
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // A tentacle path rising out of a floor-less scene: along +Z, then curling up.
 std::vector<Vec3> curl() {

@@ -5,18 +5,14 @@
 #include "toolkit/effects/PathFollowers.h"
 #include "toolkit/effects/PulseTube.h"
 
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-5f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 TEST(LightningBolt, WithoutAmplitudeTheBoltIsAStraightLine) {
     CrtSrand(7);

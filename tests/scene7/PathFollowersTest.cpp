@@ -2,18 +2,18 @@
 
 #include "toolkit/effects/PulseTube.h"
 
+#include "resources/JpegTexture.h"
+#include "toolkit/ShowContext.h"
+
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 std::vector<Vec3> straightPath() {
     std::vector<Vec3> p;
@@ -102,6 +102,23 @@ TEST(PathFollowers, ASideThatWouldFlipIsTakenFromTheOneBefore) {
     expectNear(one.side(0), -before, 1e-6f);
     const Mat4& m = one.placement(0);
     EXPECT_LT(m.m[8], -0.9f) << "the direction is the new one";
+}
+
+TEST_F(Followers, MissingPicturesFailWithTheLoadFailureTextNamingTheFile) {
+    const char* missing = "/nonexistent/VLR0001.tmp";
+    std::unique_ptr<char[]> wanted(jpegLoadFailureText(missing));
+    LastErrorText = nullptr;
+    EXPECT_FALSE(followers.loadModel(10, 10, 0.4f, 0.62f, 0.4f, 3.0f, 3.0f, missing));
+    ASSERT_NE(LastErrorText, nullptr);
+    EXPECT_STREQ(LastErrorText, wanted.get());
+    EXPECT_EQ(followers.displayList(), 0u);
+    delete[] LastErrorText;
+    LastErrorText = nullptr;
+    EXPECT_FALSE(tube.loadTexture(missing));
+    ASSERT_NE(LastErrorText, nullptr);
+    EXPECT_STREQ(LastErrorText, wanted.get());
+    delete[] LastErrorText;
+    LastErrorText = nullptr;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tests/resources/JpegSamples.h"
 #include "toolkit/ShowContext.h"
 
+#include "tests/scene7/Vec3Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-void expectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 MeshVertex at(float x, float y, float z) {
     MeshVertex v{};

@@ -30,7 +30,7 @@ struct ScreenCircle {
     double x, y, radius;
 };
 
-ScreenCircle onScreen(const CapturedFrame& frame, ScannerLens lens) {
+ScreenCircle onScreen(const ShowFrame& frame, ScannerLens lens) {
     const double scale = frame.width / 640.0;
     const LensPlace p = place(lens);
     return {(640.0 / 1.5657493 + p.x) * scale, (480.0 / 2.1333334 + p.y) * scale,
@@ -66,7 +66,7 @@ double hueOf(const std::array<int, 3>& p, double& saturation, double& value) {
 
 } // namespace
 
-double lensInteriorShare(const CapturedFrame& frame, ScannerLens lens, double from, double to) {
+double lensInteriorShare(const ShowFrame& frame, ScannerLens lens, double from, double to) {
     const ScreenCircle c = onScreen(frame, lens);
     long count = 0, inside = 0;
     for (int y = 0; y < frame.height; ++y) {
@@ -81,7 +81,7 @@ double lensInteriorShare(const CapturedFrame& frame, ScannerLens lens, double fr
     return count > 0 ? static_cast<double>(inside) / count : 0.0;
 }
 
-std::array<double, 6> puzzlePictureShares(const CapturedFrame& frame) {
+std::array<double, 6> puzzlePictureShares(const ShowFrame& frame) {
     std::array<double, 6> shares{};
     const ScreenCircle c = onScreen(frame, ScannerLens::AtP3);
     long count = 0;
@@ -125,7 +125,7 @@ int picturesShown(const std::array<double, 6>& shares) {
         std::count_if(shares.begin(), shares.end(), [](double share) { return share >= 0.01; }));
 }
 
-BandCheck mirrorBand(const CapturedFrame& a, const CapturedFrame& b) {
+BandCheck mirrorBand(const ShowFrame& a, const ShowFrame& b) {
     BandCheck check;
     if (a.rgb.size() != b.rgb.size() || a.height == 0) {
         return check;

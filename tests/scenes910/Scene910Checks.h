@@ -2,7 +2,7 @@
 // laid out for 640 x 480 and scaled by width / 640).
 #pragma once
 
-#include "tests/support/CapturedFrames.h"
+#include "tests/support/ShowFrames.h"
 
 #include <array>
 
@@ -11,12 +11,12 @@ enum class ScannerLens { Centre, AtP3, AtP5, AtP7 };
 
 // The share of pixels between the radii (fractions of the lens's mask radius) showing the lens
 // interior: the dark brown fill (101, 68, 9) plus any number of grey scan lines.
-double lensInteriorShare(const CapturedFrame& frame, ScannerLens lens, double from, double to);
+double lensInteriorShare(const ShowFrame& frame, ScannerLens lens, double from, double to);
 
 // Shares of the pixels inside the lens at P3 (where the puzzle cube is seen, its interior left
 // out) in the hue of each of the six puzzle pictures; faces 0 and 1, 2 and 3, 4 and 5 are
 // opposite sides.
-std::array<double, 6> puzzlePictureShares(const CapturedFrame& frame);
+std::array<double, 6> puzzlePictureShares(const ShowFrame& frame);
 // Whether both pictures of a pair of opposite sides show (each at least 1 %): never for a
 // solved cube.
 bool oppositeSidesShown(const std::array<double, 6>& shares);
@@ -30,4 +30,4 @@ struct BandCheck {
     long litOutside = 0;
     double differingShare = 0.0;
 };
-BandCheck mirrorBand(const CapturedFrame& a, const CapturedFrame& b);
+BandCheck mirrorBand(const ShowFrame& a, const ShowFrame& b);

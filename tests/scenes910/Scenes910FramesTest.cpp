@@ -3,38 +3,39 @@
 // properties: the puzzle cube scrambled early and solved late, the four lenses where the
 // unfolding leaves them, and the mirror sphere filling the letter-box band.
 #include "tests/scenes910/Scene910Checks.h"
-#include "tests/support/CapturedFrames.h"
+#include "tests/support/ShowFrames.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
 class Scenes910Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        run_ = new CaptureRun(
-            captureFrames(640, 480, {180.0, 190.0, 198.0, 205.0, 205.5}, {"--fps", "31"}));
+        frames_ = new std::map<int, ShowFrame>(
+            captureShowFrames({180.0, 190.0, 198.0, 205.0, 205.5}, 31));
     }
     static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
+        delete frames_;
+        frames_ = nullptr;
     }
 
-    static const CapturedFrame& frame(double seconds) {
-        static const CapturedFrame none;
-        EXPECT_EQ(run_->exitCode, 0);
-        auto found = run_->frames.find(frameKey(seconds));
-        if (found == run_->frames.end() || found->second.width != 640) {
+    static const ShowFrame& frame(double seconds) {
+        static const ShowFrame none;
+        auto found = frames_->find(showFrameKey(seconds));
+        if (found == frames_->end() || found->second.width != 640) {
             ADD_FAILURE() << "no 640 x 480 frame at " << seconds << " s";
             return none;
         }
         return found->second;
     }
 
-    static CaptureRun* run_;
+    static std::map<int, ShowFrame>* frames_;
 };
 
-CaptureRun* Scenes910Frames::run_ = nullptr;
+std::map<int, ShowFrame>* Scenes910Frames::frames_ = nullptr;
 
 TEST_F(Scenes910Frames, PuzzleIsScrambledAt180AndSolvedBy198) {
     const auto early = puzzlePictureShares(frame(180.0));
@@ -47,7 +48,7 @@ TEST_F(Scenes910Frames, PuzzleIsScrambledAt180AndSolvedBy198) {
 }
 
 TEST_F(Scenes910Frames, LensesStandWhereTheUnfoldingLeavesThem) {
-    const CapturedFrame& f = frame(190.0);
+    const ShowFrame& f = frame(190.0);
     // Lenses 2 and 3 show only their interiors; the ellipsoid sits in the middle of the centre
     // lens and the cube in the one at P3, so there only the rims of the interiors are checked.
     struct Check {

@@ -1,7 +1,7 @@
 #include "toolkit/effects/GrowingTube.h"
 
-#include "toolkit/GraphicsSetup.h"
 #include "toolkit/SharedTextures.h"
+#include "toolkit/effects/LockedStrips.h"
 #include "toolkit/effects/TubeFrame.h"
 #include "toolkit/math/Angles.h"
 #include "toolkit/math/Mat4.h"
@@ -156,16 +156,5 @@ void GrowingTube::draw() const {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
-    glInterleavedArrays(GL_T2F_N3F_V3F, 32, vertices);
-    if (glLockArraysEXT != nullptr) {
-        glLockArraysEXT(0, vertexCount);
-    }
-    const GLsizei strip = static_cast<GLsizei>(2 * ringCount_);
-    for (uint32_t k = 0; k + 1 < ringSize_; ++k) {
-        glDrawElements(GL_TRIANGLE_STRIP, strip, GL_UNSIGNED_INT,
-                       indices + static_cast<std::size_t>(strip) * k);
-    }
-    if (glUnlockArraysEXT != nullptr) {
-        glUnlockArraysEXT();
-    }
+    DrawLockedStrips(vertices, vertexCount, indices, ringSize_ - 1, 2 * ringCount_);
 }

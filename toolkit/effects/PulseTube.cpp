@@ -4,6 +4,7 @@
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/VertexMemory.h"
+#include "toolkit/effects/LockedStrips.h"
 #include "toolkit/effects/TubeFrame.h"
 #include "toolkit/math/Angles.h"
 
@@ -184,19 +185,8 @@ void PulseTube::draw(int angle) {
     if (storage_ != VertexMemory::kModeHeap) {
         glEnableClientState(range);
     }
-    glInterleavedArrays(GL_T2F_N3F_V3F, 32, vertices);
-    if (glLockArraysEXT != nullptr) {
-        glLockArraysEXT(0, vertexCount);
-    }
-    const GLsizei stripLength = static_cast<GLsizei>(2 * ringSize_);
-    for (uint32_t i = 0; i + 1 < ringCount_; ++i) {
-        glDrawElements(GL_TRIANGLE_STRIP, stripLength, GL_UNSIGNED_INT,
-                       indices + static_cast<std::size_t>(stripLength) * i);
-    }
+    DrawLockedStrips(vertices, vertexCount, indices, ringCount_ - 1, 2 * ringSize_);
     glPopAttrib();
-    if (glUnlockArraysEXT != nullptr) {
-        glUnlockArraysEXT();
-    }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (storage_ != VertexMemory::kModeHeap) {
         glDisableClientState(range);

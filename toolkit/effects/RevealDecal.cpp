@@ -1,6 +1,6 @@
 #include "toolkit/effects/RevealDecal.h"
 
-#include "toolkit/GraphicsSetup.h"
+#include "toolkit/effects/LockedStrips.h"
 #include "toolkit/math/Angles.h"
 #include "toolkit/math/Mat4.h"
 
@@ -145,17 +145,6 @@ void RevealDecal::draw() const {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, revealTexture.name());
-    glInterleavedArrays(GL_T2F_N3F_V3F, 32, vertices);
-    if (glLockArraysEXT != nullptr) {
-        glLockArraysEXT(0, vertexCount);
-    }
-    const GLsizei strip = static_cast<GLsizei>(2 * rings);
-    for (uint32_t k = 0; k + 1 < around; ++k) {
-        glDrawElements(GL_TRIANGLE_STRIP, strip, GL_UNSIGNED_INT,
-                       indices + static_cast<std::size_t>(strip) * k);
-    }
-    if (glUnlockArraysEXT != nullptr) {
-        glUnlockArraysEXT();
-    }
+    DrawLockedStrips(vertices, vertexCount, indices, around - 1, 2 * rings);
     glPopAttrib();
 }
