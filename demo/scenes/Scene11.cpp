@@ -12,6 +12,7 @@
 #include "toolkit/ShowContext.h"
 #include "toolkit/effects/RibbonCreature.h"
 #include "toolkit/effects/RippleSurface.h"
+#include "toolkit/effects/ScreenEffects.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ void Scene11FirstFrame() {
     float w = 0.0f;
     float h = 0.0f;
     ShowScreenSize(w, h);
-    glViewport(0, static_cast<GLint>(0.15f * h), static_cast<GLsizei>(w),
-               static_cast<GLsizei>(0.7f * h));
+    const ViewportRect viewport = LetterboxViewport(w, h);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double band = 0.7 * static_cast<double>(h);

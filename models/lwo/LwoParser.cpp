@@ -28,6 +28,34 @@ int64_t even(int64_t n) {
     return n + (n & 1);
 }
 
+// Readers over the bytes of one chunk, for the long runs of indices: false, with nothing
+// taken, when the value does not fit before limit.
+inline bool takeVx(const uint8_t*& p, const uint8_t* limit, uint32_t& value) {
+    if (limit - p < 2) {
+        return false;
+    }
+    if (p[0] != 0xFF) {
+        value = (static_cast<uint32_t>(p[0]) << 8) | p[1];
+        p += 2;
+        return true;
+    }
+    if (limit - p < 4) {
+        return false;
+    }
+    value = (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    p += 4;
+    return true;
+}
+
+inline bool takeU2(const uint8_t*& p, const uint8_t* limit, uint32_t& value) {
+    if (limit - p < 2) {
+        return false;
+    }
+    value = (static_cast<uint32_t>(p[0]) << 8) | p[1];
+    p += 2;
+    return true;
+}
+
 template <typename T> void appendAll(std::vector<T>& to, std::vector<T>& from) {
     if (from.empty()) {
         return;
@@ -140,6 +168,12 @@ void LwoParser::moveTo(int64_t end) {
     if (budget_ > end) {
         skip(budget_ - end);
     }
+}
+
+int64_t LwoParser::chunkLength(int64_t& end) {
+    const int64_t length = u4();
+    end = endOf(length, 0);
+    return length;
 }
 
 int64_t LwoParser::endOf(int64_t length, int64_t parent) {
@@ -256,8 +290,8 @@ bool LwoParser::readTags() {
         reason_ = "has a TAGS chunk where its data ends";
         return false;
     }
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     while (budget_ > end) {
         std::string tag = s0();
         if (ranOut_) {
@@ -317,36 +351,65 @@ bool LwoParser::readBoundingBox() {
     return true;
 }
 
+const uint8_t* LwoParser::chunkBytes(int64_t end, const uint8_t*& limit) const {
+    const uint8_t* start = data_ + pos_;
+    limit = start + (budget_ > end ? budget_ - end : 0);
+    return start;
+}
+
+void LwoParser::consumed(const uint8_t* start, const uint8_t* p) {
+    const int64_t n = p - start;
+    pos_ += static_cast<size_t>(n);
+    budget_ -= n;
+}
+
 bool LwoParser::readPolygons() {
     if (!needLayer("has a POLS chunk before its first LAYR")) {
         return false;
     }
     LwoLayer& layer = *currentLayer();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     layer.polygonType = u4();
     layer.polygons.clear();
     layer.polygonCorners.clear();
-    // Every polygon takes at least 2 bytes and every corner at least 2.
-    layer.polygonCorners.reserve(static_cast<size_t>(std::max<int64_t>(0, budget_ - end) / 2));
-    while (budget_ > end) {
-        const int32_t count = u2() & 0x3FF;
-        LwoPolygon polygon;
-        polygon.firstCorner = static_cast<int32_t>(layer.polygonCorners.size());
-        while (polygon.vertexCount < count && budget_ > end) {
-            const int32_t index = static_cast<int32_t>(vx());
-            if (ranOut_) {
-                break;
-            }
-            layer.polygonCorners.push_back(index);
-            ++polygon.vertexCount;
-        }
-        if (ranOut_ || polygon.vertexCount < count) {
-            layer.polygonCorners.resize(static_cast<size_t>(polygon.firstCorner));
+    const uint8_t* limit = nullptr;
+    const uint8_t* start = chunkBytes(end, limit);
+    const uint8_t* p = start;
+    // Written in place into arrays sized for what the chunk can hold (every polygon takes at
+    // least 2 bytes, every corner 2), then cut to what was read.
+    const size_t room = static_cast<size_t>(limit - p) / 2;
+    std::vector<LwoPolygon>& polygons = layer.polygons;
+    std::vector<int32_t>& corners = layer.polygonCorners;
+    polygons.resize(room);
+    corners.resize(room);
+    size_t polygonsRead = 0;
+    size_t cornersRead = 0;
+    while (p < limit) {
+        uint32_t count = 0;
+        if (!takeU2(p, limit, count)) {
+            p = limit;
             break;
         }
-        layer.polygons.push_back(polygon);
+        count &= 0x3FF;
+        const size_t first = cornersRead;
+        uint32_t index = 0;
+        uint32_t taken = 0;
+        while (taken < count && takeVx(p, limit, index)) {
+            corners[cornersRead++] = static_cast<int32_t>(index);
+            ++taken;
+        }
+        if (taken < count) {
+            // Cut off by the chunk's end: not a polygon.
+            cornersRead = first;
+            p = limit;
+            break;
+        }
+        polygons[polygonsRead++] = {static_cast<int32_t>(taken), static_cast<int32_t>(first)};
     }
+    polygons.resize(polygonsRead);
+    corners.resize(cornersRead);
+    consumed(start, p);
     padAt(length, end);
     layer.rebuildNormals();
     return true;
@@ -357,21 +420,30 @@ bool LwoParser::readPolygonTags() {
         return false;
     }
     LwoLayer& layer = *currentLayer();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     layer.tagType = u4();
     layer.polygonTags.clear();
-    while (budget_ > end) {
-        LwoPolygonTag tag;
-        tag.polygon = static_cast<int32_t>(vx());
-        tag.tag = u2();
-        if (ranOut_) {
+    const uint8_t* limit = nullptr;
+    const uint8_t* start = chunkBytes(end, limit);
+    const uint8_t* p = start;
+    std::vector<LwoPolygonTag>& tags = layer.polygonTags;
+    tags.resize(static_cast<size_t>(limit - p) / 4);
+    size_t tagsRead = 0;
+    const uint32_t polygons = static_cast<uint32_t>(layer.polygonCount());
+    while (p < limit) {
+        uint32_t polygon = 0;
+        uint32_t tag = 0;
+        if (!takeVx(p, limit, polygon) || !takeU2(p, limit, tag)) {
+            p = limit;
             break;
         }
-        if (tag.polygon < layer.polygonCount()) {
-            layer.polygonTags.push_back(tag);
+        if (polygon < polygons) {
+            tags[tagsRead++] = {static_cast<int32_t>(polygon), static_cast<int32_t>(tag)};
         }
     }
+    tags.resize(tagsRead);
+    consumed(start, p);
     padAt(length, end);
     return true;
 }
@@ -380,31 +452,34 @@ void LwoParser::readVertexMap() {
     vertexMaps_.emplace_back();
     LwoVertexMap& map = vertexMaps_.back();
     const LwoLayer* layer = currentLayer();
-    const int32_t points = layer != nullptr ? layer->pointCount() : 0;
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    const uint32_t points = layer != nullptr ? static_cast<uint32_t>(layer->pointCount()) : 0;
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     map.mapType = u4();
     map.dimension = u2();
     map.name = s0();
-    const int64_t valueBytes = 4 * static_cast<int64_t>(map.dimension);
-    const int64_t room = std::max<int64_t>(0, budget_ - end) / (2 + valueBytes);
-    map.points.reserve(static_cast<size_t>(room));
-    map.values.reserve(static_cast<size_t>(room) * map.dimension);
-    while (budget_ > end) {
-        const int32_t point = static_cast<int32_t>(vx());
-        if (ranOut_ || budget_ - end < valueBytes) {
-            moveTo(end);
+    const uint8_t* limit = nullptr;
+    const uint8_t* start = chunkBytes(end, limit);
+    const uint8_t* p = start;
+    const ptrdiff_t valueBytes = 4 * static_cast<ptrdiff_t>(map.dimension);
+    const size_t room = static_cast<size_t>(limit - p) / static_cast<size_t>(2 + valueBytes);
+    map.points.reserve(room);
+    map.values.reserve(room * map.dimension);
+    while (p < limit) {
+        uint32_t point = 0;
+        if (!takeVx(p, limit, point) || limit - p < valueBytes) {
+            p = limit;
             break;
         }
-        const uint8_t* p = take(valueBytes);
-        if (point >= points) {
-            continue;
+        if (point < points) {
+            map.points.push_back(static_cast<int32_t>(point));
+            for (int d = 0; d < map.dimension; ++d) {
+                map.values.push_back(floatOf(p + 4 * d));
+            }
         }
-        map.points.push_back(point);
-        for (int d = 0; d < map.dimension; ++d) {
-            map.values.push_back(floatOf(p + 4 * d));
-        }
+        p += valueBytes;
     }
+    consumed(start, p);
     padAt(length, end);
 }
 
@@ -425,8 +500,8 @@ void LwoParser::readSurface() {
 }
 
 bool LwoParser::readSurfaceBody(LwoSurface& surface) {
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    chunkLength(end);
     surface.name = s0();
     surface.source = s0();
     while (budget_ > end) {
@@ -564,8 +639,8 @@ bool LwoParser::readBlock(LwoBlock& block, int64_t length, int64_t parent) {
 void LwoParser::readClip() {
     clips_.emplace_back();
     LwoClip& clip = clips_.back();
-    const int64_t length = u4();
-    const int64_t end = endOf(length, 0);
+    int64_t end = 0;
+    const int64_t length = chunkLength(end);
     clip.index = u4();
     clip.clipType = u4();
     const int64_t subLength = u2();

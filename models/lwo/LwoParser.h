@@ -42,6 +42,12 @@ private:
     // Where a chunk of length bytes starting now ends, as a budget value, never before parent
     // (a top-level chunk longer than the bytes left is marked as cut short).
     int64_t endOf(int64_t length, int64_t parent);
+    // Reads a top-level chunk's 32-bit length; end receives where the chunk ends.
+    int64_t chunkLength(int64_t& end);
+    // The bytes from the cursor up to the chunk end (as a budget value), for reading runs of
+    // values directly; consumed then moves the cursor and the budget past what was used.
+    const uint8_t* chunkBytes(int64_t end, const uint8_t*& limit) const;
+    void consumed(const uint8_t* start, const uint8_t* p);
     // After a chunk of odd length read up to its end: the pad byte.
     void padAt(int64_t length, int64_t end);
 
