@@ -13,6 +13,9 @@
 // and the puzzle cube alone (scrambled, where scene 9 shows it) drawn both ways:
 //   BM_PuzzleCubeByCubelet  six texture binds per cubelet (6000 per frame)
 //   BM_PuzzleCubeGrouped    the faces grouped by texture (6 binds per frame)
+// and the open scanner display alone, its 104 arc quads drawn both ways:
+//   BM_ScannerWholeQuads    every arc quad rasterised whole (mostly clear texels)
+//   BM_ScannerScissored     each arc quad limited to the rectangle around its segment
 // Start-up happens once per process, so the benchmarks run in this order (music time only
 // moves forward across scenes).
 #include <benchmark/benchmark.h>
@@ -27,6 +30,7 @@
 #include "bench/support/BenchShow.h"
 #include "demo/scenes/Scene9Script.h"
 #include "toolkit/effects/PuzzleCube.h"
+#include "toolkit/effects/ScannerHud.h"
 
 namespace {
 
@@ -124,6 +128,41 @@ void BM_PuzzleCubeGrouped(benchmark::State& state) {
     drawPuzzleCube(state, true);
 }
 
+// The unfolded display over a cleared screen, the stencil test off before each frame as scene 9
+// leaves it.
+void drawScanner(benchmark::State& state, bool scissored) {
+    CaptureSession* session = BenchShow(state);
+    if (session == nullptr) {
+        return;
+    }
+    const float width = static_cast<float>(session->width());
+    const float height = static_cast<float>(session->height());
+    ScannerHud hud;
+    hud.prepare();
+    hud.setArcScissor(scissored);
+    glViewport(0, 0, session->width(), session->height());
+    glEnable(GL_DEPTH_TEST);
+    for (int call = 0; call < 60; ++call) {
+        hud.drawLenses(width, height, 1.0f);
+        glDisable(GL_STENCIL_TEST);
+    }
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        hud.drawLenses(width, height, 1.0f);
+        glDisable(GL_STENCIL_TEST);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ScannerWholeQuads(benchmark::State& state) {
+    drawScanner(state, false);
+}
+void BM_ScannerScissored(benchmark::State& state) {
+    drawScanner(state, true);
+}
+
 BENCHMARK(BM_Scene1Reveal)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene1LateGlow)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Echo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
@@ -134,6 +173,8 @@ BENCHMARK(BM_Scene9Lenses)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseReal
 BENCHMARK(BM_Scene10Mirror)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_PuzzleCubeByCubelet)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_PuzzleCubeGrouped)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_ScannerWholeQuads)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_ScannerScissored)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 } // namespace
 

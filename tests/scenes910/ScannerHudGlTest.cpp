@@ -156,6 +156,35 @@ TEST_F(ScannerHudGl, UnfoldedLensesMaskTheirInteriors) {
     EXPECT_EQ(modelviewDepth, 1);
 }
 
+TEST_F(ScannerHudGl, ScissoredArcsGiveThePictureOfWholeQuads) {
+    ScannerHud whole;
+    whole.prepare();
+    whole.setArcScissor(false);
+    for (int call = 1; call <= 60; ++call) {
+        clear();
+        hud_.drawLenses(kW, kH, 1.0f);
+        if (call % 20 != 0) {
+            whole.drawLenses(kW, kH, 1.0f);
+            continue;
+        }
+        SCOPED_TRACE("call " + std::to_string(call));
+        const RgbImage scissored = readPixelsRgb(0, 0, kWidth, kHeight);
+        std::vector<uint8_t> scissoredStencil(kWidth * kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                     scissoredStencil.data());
+        clear();
+        whole.drawLenses(kW, kH, 1.0f);
+        const RgbImage plain = readPixelsRgb(0, 0, kWidth, kHeight);
+        std::vector<uint8_t> plainStencil(kWidth * kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                     plainStencil.data());
+        EXPECT_TRUE(scissored.pixels == plain.pixels);
+        EXPECT_TRUE(scissoredStencil == plainStencil);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_FLOAT_EQ(whole.ringAngle(1), hud_.ringAngle(1));
+    }
+}
+
 TEST_F(ScannerHudGl, RingsSpinByOneDegreeAndNineWhileTheirLensGrows) {
     for (int call = 0; call < 60; ++call) {
         hud_.drawLenses(kW, kH, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "toolkit/math/Overlay2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -36,6 +37,91 @@ void setPixel(std::vector<uint8_t>& rgba, int size, int row, int column, const u
 
 uint8_t red(const std::vector<uint8_t>& rgba, int size, int row, int column) {
     return rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+}
+
+// Where points of the current modelview space land in the window: the product of the
+// projection and modelview matrices and the viewport.
+struct WindowTransform {
+    float m[16];
+    GLint viewport[4];
+
+    static WindowTransform current() {
+        WindowTransform t;
+        float projection[16];
+        float modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetIntegerv(GL_VIEWPORT, t.viewport);
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    sum += projection[4 * k + r] * modelview[4 * c + k];
+                }
+                t.m[4 * c + r] = sum;
+            }
+        }
+        return t;
+    }
+
+    // Window coordinates of (x, y, 0); false when the point cannot be projected.
+    bool window(double x, double y, double& wx, double& wy) const {
+        const double cx = m[0] * x + m[4] * y + m[12];
+        const double cy = m[1] * x + m[5] * y + m[13];
+        const double cw = m[3] * x + m[7] * y + m[15];
+        if (!(cw > 1e-9)) {
+            return false;
+        }
+        wx = viewport[0] + (cx / cw + 1.0) * 0.5 * viewport[2];
+        wy = viewport[1] + (cy / cw + 1.0) * 0.5 * viewport[3];
+        return true;
+    }
+};
+
+// The scissor rectangle around the texels of one arc texture that are not clear, for its quad
+// (-w/2, -h/2, w, h) in the space of t. The texture repeats, so the linear filter reads texels
+// of one border at the other: a box touching a border spans the whole texture along that axis.
+// The box's corners go to the window, then a margin of two pixels. False when no rectangle can
+// be made (the quad is then drawn whole).
+bool arcScissor(const WindowTransform& t, const ScannerHud::TexelBox& box, float w, float h) {
+    constexpr int kLast = ScannerHud::kArcSize - 1;
+    constexpr double kMarginTexels = 2.0;
+    constexpr double kMarginPixels = 2.0;
+    if (box.minColumn > box.maxColumn) {
+        return false;
+    }
+    const bool wrapsX = box.minColumn <= 1 || box.maxColumn >= kLast - 1;
+    const bool wrapsY = box.minRow <= 1 || box.maxRow >= kLast - 1;
+    const double size = ScannerHud::kArcSize;
+    const double s0 = wrapsX ? 0.0 : (box.minColumn - kMarginTexels) / size;
+    const double s1 = wrapsX ? 1.0 : (box.maxColumn + 1 + kMarginTexels) / size;
+    const double t0 = wrapsY ? 0.0 : (box.minRow - kMarginTexels) / size;
+    const double t1 = wrapsY ? 1.0 : (box.maxRow + 1 + kMarginTexels) / size;
+    double left = 1e30, right = -1e30, bottom = 1e30, top = -1e30;
+    for (double s : {s0, s1}) {
+        for (double tt : {t0, t1}) {
+            // Texture coordinate (s, t) lies at (-w/2 + s w, -h/2 + t h) on the quad.
+            double wx = 0.0, wy = 0.0;
+            if (!t.window(-w / 2.0 + s * w, -h / 2.0 + tt * h, wx, wy)) {
+                return false;
+            }
+            left = std::min(left, wx);
+            right = std::max(right, wx);
+            bottom = std::min(bottom, wy);
+            top = std::max(top, wy);
+        }
+    }
+    const double x0 = std::floor(left - kMarginPixels);
+    const double y0 = std::floor(bottom - kMarginPixels);
+    const double x1 = std::ceil(right + kMarginPixels);
+    const double y1 = std::ceil(top + kMarginPixels);
+    const double limit = 1e6;
+    if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit)) {
+        return false;
+    }
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+              static_cast<GLsizei>(y1 - y0));
+    return true;
 }
 
 void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
@@ -140,6 +226,21 @@ void ScannerHud::paintArc(int segment, std::vector<uint8_t>& rgba) {
     }
 }
 
+ScannerHud::TexelBox ScannerHud::opaqueBox(const std::vector<uint8_t>& rgba, int size) {
+    TexelBox box{size, -1, size, -1};
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            if (rgba[(static_cast<std::size_t>(i) * size + j) * 4 + 3] != 0) {
+                box.minRow = std::min(box.minRow, i);
+                box.maxRow = std::max(box.maxRow, i);
+                box.minColumn = std::min(box.minColumn, j);
+                box.maxColumn = std::max(box.maxColumn, j);
+            }
+        }
+    }
+    return box;
+}
+
 void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
     const int n = kDiscSize;
     rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
@@ -161,6 +262,7 @@ void ScannerHud::prepare() {
     std::vector<uint8_t> work;
     for (int segment = 0; segment < kSegments; ++segment) {
         paintArc(segment, work);
+        arcBoxes_[segment] = opaqueBox(work, kArcSize);
         uploadRgba(arcTextures_[segment], kArcSize, work);
     }
     paintDisc(work);
@@ -220,9 +322,17 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
         glScalef(kLevelScale, kLevelScale, 0.0f);
         glPushMatrix();
         glRotatef(level == 0 ? -ring.ringAngle : ring.ringAngle, 0.0f, 0.0f, 1.0f);
+        const WindowTransform transform =
+            arcScissor_ ? WindowTransform::current() : WindowTransform{};
         for (int segment = 0; segment < ring.segments; ++segment) {
+            if (arcScissor_ && arcScissor(transform, arcBoxes_[segment], w, h)) {
+                glEnable(GL_SCISSOR_TEST);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
         }
+        glDisable(GL_SCISSOR_TEST);
         glPopMatrix();
     }
     glDisable(GL_ALPHA_TEST);

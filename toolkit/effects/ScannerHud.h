@@ -46,6 +46,12 @@ public:
         bool boostC = false;
     };
 
+    // The rows and columns a texture's texels that are not clear lie in (min above max when
+    // all are clear).
+    struct TexelBox {
+        int minRow, maxRow, minColumn, maxColumn;
+    };
+
     // All points, scale pairs and ring angles 0; no textures. Touches no GL.
     ScannerHud();
     ScannerHud(const ScannerHud&) = delete;
@@ -81,8 +87,16 @@ public:
     // Whether angle u (degrees, 0 to 360) lies strictly inside the segment; a segment ending
     // past 360 continues from 0.
     static bool angleInSegment(double u, const ArcSegment& segment);
+    // The box of the texels with a non-zero alpha in a size x size RGBA picture.
+    static TexelBox opaqueBox(const std::vector<uint8_t>& rgba, int size);
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
+
+    // Each arc quad is mostly clear: by default its drawing is limited with the scissor test to
+    // a window rectangle around its segment (with a margin of texels and pixels), which leaves
+    // the picture as it is and spares the rasteriser the clear parts. Off, every quad is drawn
+    // whole.
+    void setArcScissor(bool on) { arcScissor_ = on; }
 
     const Vec3& point(int i) const { return points_[i]; }
     const Vec3& scaleA() const { return scaleA_; }
@@ -112,5 +126,7 @@ private:
     Vec3 scaleB_{0.0f, 0.0f, 0.0f};
     Vec3 scaleC_{0.0f, 0.0f, 0.0f};
     std::array<TextureRecord, kSegments> arcTextures_;
+    std::array<TexelBox, kSegments> arcBoxes_{};
     TextureRecord disc_;
+    bool arcScissor_ = true;
 };
