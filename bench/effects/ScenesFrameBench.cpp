@@ -117,8 +117,7 @@ void drawPuzzleCube(benchmark::State& state, bool grouped) {
         glFinish();
     }
     glDeleteTextures(PuzzleCube::kFaces, textures.data());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportFrameRate(state);
 }
 
 void BM_PuzzleCubeByCubelet(benchmark::State& state) {
@@ -152,8 +151,7 @@ void drawScanner(benchmark::State& state, bool scissored) {
         glDisable(GL_STENCIL_TEST);
         glFinish();
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportFrameRate(state);
 }
 
 void BM_ScannerWholeQuads(benchmark::State& state) {

@@ -4,13 +4,12 @@
 #include "toolkit/effects/PuzzleCube.h"
 
 #include "demo/scenes/Scene9Script.h"
+#include "tests/support/GlArrayLocks.h"
 #include "tests/support/GlPixels.h"
 #include "tests/support/GlTestContext.h"
-#include "toolkit/GraphicsSetup.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,12 +29,7 @@ class PuzzleCubeGl : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        glLockArraysEXT =
-            reinterpret_cast<PFNGLLOCKARRAYSEXTPROC>(SDL_GL_GetProcAddress("glLockArraysEXT"));
-        glUnlockArraysEXT =
-            reinterpret_cast<PFNGLUNLOCKARRAYSEXTPROC>(SDL_GL_GetProcAddress("glUnlockArraysEXT"));
-        ASSERT_NE(glLockArraysEXT, nullptr);
-        ASSERT_NE(glUnlockArraysEXT, nullptr);
+        ASSERT_TRUE(fetchArrayLocks());
         glGenTextures(PuzzleCube::kFaces, textures_.data());
         for (int face = 0; face < PuzzleCube::kFaces; ++face) {
             uint8_t texels[4 * 4 * 3];
@@ -60,6 +54,7 @@ protected:
     }
     void TearDown() override {
         glDeleteTextures(PuzzleCube::kFaces, textures_.data());
+        clearArrayLocks();
         GlTest::TearDown();
     }
 
