@@ -15,7 +15,8 @@
 //   BM_PuzzleCubeGrouped    the faces grouped by texture (6 binds per frame)
 // and the open scanner display alone, its 104 arc quads drawn both ways:
 //   BM_ScannerWholeQuads    every arc quad rasterised whole (mostly clear texels)
-//   BM_ScannerScissored     each arc quad limited to the rectangle around its segment
+//   BM_ScannerScissored     each arc quad limited to the rectangle around its segment, the
+//                           interior fills to the rectangles around the masked lenses
 // Start-up happens once per process, so the benchmarks run in this order (music time only
 // moves forward across scenes).
 #include <benchmark/benchmark.h>
@@ -138,7 +139,7 @@ void drawScanner(benchmark::State& state, bool scissored) {
     const float height = static_cast<float>(session->height());
     ScannerHud hud;
     hud.prepare();
-    hud.setArcScissor(scissored);
+    hud.setScissor(scissored);
     glViewport(0, 0, session->width(), session->height());
     glEnable(GL_DEPTH_TEST);
     for (int call = 0; call < 60; ++call) {

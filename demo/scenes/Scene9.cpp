@@ -59,12 +59,18 @@ void drawModelLayers() {
     model.drawLayers();
 }
 
-void drawScanLines(float width, float height) {
+// The lines show only where the stencil test lets them through, inside the lenses first to
+// last; the scissor rectangle around those lenses spares the rasteriser the rest of the screen.
+void drawScanLines(float width, float height, int firstLens, int lastLens) {
+    const ScannerHud::WindowRect r = scanner.maskBounds(firstLens, lastLens, width, height);
+    glScissor(r.x, r.y, r.width, r.height);
+    glEnable(GL_SCISSOR_TEST);
     begin2D(0.0f, 0.0f, width, height);
     glDisable(GL_TEXTURE_2D);
     lines.draw(width, height);
     glEnable(GL_TEXTURE_2D);
     end2D();
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace
@@ -148,7 +154,7 @@ void Scene9Draw() {
     glRotatef((t - 177.0f) * 0.5f * 30.0f, 0.0f, 1.0f, 0.0f);
     puzzle.updateAndDraw(faceNames);
 
-    drawScanLines(width, height);
+    drawScanLines(width, height, 0, 2);
 
     glClear(GL_STENCIL_BUFFER_BIT);
     scanner.maskLastLens(width, height);
@@ -165,6 +171,6 @@ void Scene9Draw() {
 
     script.tryNextMove(puzzle);
 
-    drawScanLines(width, height);
+    drawScanLines(width, height, 3, 3);
     glDisable(GL_STENCIL_TEST);
 }

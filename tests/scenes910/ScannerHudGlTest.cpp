@@ -156,10 +156,10 @@ TEST_F(ScannerHudGl, UnfoldedLensesMaskTheirInteriors) {
     EXPECT_EQ(modelviewDepth, 1);
 }
 
-TEST_F(ScannerHudGl, ScissoredArcsGiveThePictureOfWholeQuads) {
+TEST_F(ScannerHudGl, ScissoredDrawingGivesThePictureOfWholeQuads) {
     ScannerHud whole;
     whole.prepare();
-    whole.setArcScissor(false);
+    whole.setScissor(false);
     for (int call = 1; call <= 60; ++call) {
         clear();
         hud_.drawLenses(kW, kH, 1.0f);
@@ -182,6 +182,47 @@ TEST_F(ScannerHudGl, ScissoredArcsGiveThePictureOfWholeQuads) {
         EXPECT_TRUE(scissoredStencil == plainStencil);
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
         EXPECT_FLOAT_EQ(whole.ringAngle(1), hud_.ringAngle(1));
+    }
+}
+
+// Every pixel the stencil masks let through lies in the rectangle given for those lenses, while
+// the display unfolds and once it is open.
+TEST_F(ScannerHudGl, MaskBoundsHoldEveryMaskedPixel) {
+    auto outside = [](const ScannerHud::WindowRect& r, long& inside) {
+        std::vector<uint8_t> stencil(kWidth * kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+        long out = 0;
+        inside = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if ((stencil[y * kWidth + x] & 1) == 0) {
+                    continue;
+                }
+                const bool in = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                out += in ? 0 : 1;
+                inside += in ? 1 : 0;
+            }
+        }
+        return out;
+    };
+    for (int call = 1; call <= 60; ++call) {
+        clear();
+        hud_.drawLenses(kW, kH, 1.0f);
+        if (call != 1 && call != 16 && call != 35 && call != 60) {
+            continue;
+        }
+        SCOPED_TRACE("call " + std::to_string(call));
+        long inside = 0;
+        EXPECT_EQ(outside(hud_.maskBounds(0, 2, kW, kH), inside), 0);
+        EXPECT_GT(inside, 4000);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        hud_.maskLastLens(kW, kH);
+        EXPECT_EQ(outside(hud_.maskBounds(3, kW, kH), inside), 0);
+        if (call == 60) {
+            // The rectangle is tight: the disc of radius 51 fills most of it.
+            const ScannerHud::WindowRect r = hud_.maskBounds(3, kW, kH);
+            EXPECT_GT(inside, 0.7 * r.width * r.height);
+        }
     }
 }
 

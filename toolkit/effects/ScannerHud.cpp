@@ -322,10 +322,9 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
         glScalef(kLevelScale, kLevelScale, 0.0f);
         glPushMatrix();
         glRotatef(level == 0 ? -ring.ringAngle : ring.ringAngle, 0.0f, 0.0f, 1.0f);
-        const WindowTransform transform =
-            arcScissor_ ? WindowTransform::current() : WindowTransform{};
+        const WindowTransform transform = scissor_ ? WindowTransform::current() : WindowTransform{};
         for (int segment = 0; segment < ring.segments; ++segment) {
-            if (arcScissor_ && arcScissor(transform, arcBoxes_[segment], w, h)) {
+            if (scissor_ && arcScissor(transform, arcBoxes_[segment], w, h)) {
                 glEnable(GL_SCISSOR_TEST);
             } else {
                 glDisable(GL_SCISSOR_TEST);
@@ -347,14 +346,61 @@ void ScannerHud::drawLensDisc(const Vec3& at, float scaleX, float scaleY, float 
     drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, disc_.name);
 }
 
-// The dark brown fill where the stencil holds 1, then the state both lens operations leave.
-void ScannerHud::fillMaskedInterior(float width, float height) const {
+ScannerHud::WindowRect ScannerHud::maskBounds(int lens, float width, float height) const {
+    constexpr double kMarginPixels = 2.0;
+    const Vec3& at = lens == 0   ? points_[0]
+                     : lens == 1 ? points_[3]
+                     : lens == 2 ? points_[5]
+                                 : points_[7];
+    double sx = kCentreMaskScale;
+    double sy = kCentreMaskScale;
+    if (lens > 0) {
+        const Vec3& scale = lens == 1 ? scaleB_ : lens == 2 ? scaleA_ : scaleC_;
+        sx = scale.x - kMaskInset;
+        sy = scale.y - kMaskInset;
+    }
+    // The disc quad is (W / 2) x (H / 1.5), centred on the lens.
+    const double rx = std::fabs(sx) * width / 4.0 + kMarginPixels;
+    const double ry = std::fabs(sy) * height / 3.0 + kMarginPixels;
+    const double cx = width / kCentreX + at.x;
+    const double cy = height - (height / kCentreY + at.y);
+    const int x0 = static_cast<int>(std::floor(cx - rx));
+    const int y0 = static_cast<int>(std::floor(cy - ry));
+    const int x1 = static_cast<int>(std::ceil(cx + rx));
+    const int y1 = static_cast<int>(std::ceil(cy + ry));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ScannerHud::WindowRect ScannerHud::maskBounds(int first, int last, float width,
+                                              float height) const {
+    WindowRect all = maskBounds(first, width, height);
+    for (int lens = first + 1; lens <= last; ++lens) {
+        const WindowRect r = maskBounds(lens, width, height);
+        const int x1 = std::max(all.x + all.width, r.x + r.width);
+        const int y1 = std::max(all.y + all.height, r.y + r.height);
+        all.x = std::min(all.x, r.x);
+        all.y = std::min(all.y, r.y);
+        all.width = x1 - all.x;
+        all.height = y1 - all.y;
+    }
+    return all;
+}
+
+// The dark brown fill where the stencil holds 1 (inside the masks of the lenses first to
+// last), then the state both lens operations leave.
+void ScannerHud::fillMaskedInterior(float width, float height, int firstLens, int lastLens) const {
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
     glColor3ub(kInterior[0], kInterior[1], kInterior[2]);
+    if (scissor_) {
+        const WindowRect r = maskBounds(firstLens, lastLens, width, height);
+        glScissor(r.x, r.y, r.width, r.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
     drawScreenQuad(width, height);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
 }
@@ -421,7 +467,7 @@ void ScannerHud::drawLenses(float width, float height, float active) {
     glEnable(GL_DEPTH_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
-    fillMaskedInterior(width, height);
+    fillMaskedInterior(width, height, 0, 2);
     glDepthMask(GL_TRUE);
     end2D();
 }
@@ -438,7 +484,7 @@ void ScannerHud::maskLastLens(float width, float height) {
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_DEPTH_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    fillMaskedInterior(width, height);
+    fillMaskedInterior(width, height, 3, 3);
     end2D();
     glDepthMask(GL_TRUE);
 }

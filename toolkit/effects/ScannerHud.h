@@ -92,11 +92,22 @@ public:
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
 
-    // Each arc quad is mostly clear: by default its drawing is limited with the scissor test to
-    // a window rectangle around its segment (with a margin of texels and pixels), which leaves
-    // the picture as it is and spares the rasteriser the clear parts. Off, every quad is drawn
+    // Each arc quad is mostly clear, and the interiors' full-screen fills pass the stencil
+    // test only inside the lenses: by default their drawing is limited with the scissor test to
+    // a window rectangle around the arc's segment or the masked lenses (with margins), which
+    // leaves the picture as it is and spares the rasteriser the rest. Off, every quad is drawn
     // whole.
-    void setArcScissor(bool on) { arcScissor_ = on; }
+    void setScissor(bool on) { scissor_ = on; }
+
+    // A rectangle in window coordinates (origin bottom-left, as glScissor takes it).
+    struct WindowRect {
+        int x, y, width, height;
+    };
+    // A rectangle holding the stencil mask of the lens (0 centre, 1 at P3, 2 at P5, 3 at P7)
+    // as drawLenses and maskLastLens write it now, with a margin of two pixels; for first to
+    // last, the rectangle holding all of theirs.
+    WindowRect maskBounds(int lens, float width, float height) const;
+    WindowRect maskBounds(int first, int last, float width, float height) const;
 
     const Vec3& point(int i) const { return points_[i]; }
     const Vec3& scaleA() const { return scaleA_; }
@@ -118,7 +129,7 @@ private:
 
     void drawRingSet(int lens, float w, float h, bool boost);
     void drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const;
-    void fillMaskedInterior(float width, float height) const;
+    void fillMaskedInterior(float width, float height, int firstLens, int lastLens) const;
 
     std::array<RingSet, kLenses> rings_{};
     std::array<Vec3, kPoints> points_;
@@ -128,5 +139,5 @@ private:
     std::array<TextureRecord, kSegments> arcTextures_;
     std::array<TexelBox, kSegments> arcBoxes_{};
     TextureRecord disc_;
-    bool arcScissor_ = true;
+    bool scissor_ = true;
 };
