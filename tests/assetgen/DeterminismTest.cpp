@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 TEST(AssetGeneratorRuns, GiveIdenticalPacks) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "assetgen_again";
+    // Named per process: test runs of other builds may share the temporary folder.
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("assetgen_again_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string command = std::string("JSIMD_FORCENONE=1 '") + VELORIN_BIN_DIR +
