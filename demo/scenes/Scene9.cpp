@@ -51,14 +51,6 @@ void placeModel(float u) {
     glRotatef(angle, 0.0f, 1.0f, 0.0f);
 }
 
-// drawLayers sets the vertex and normal arrays; arrays an earlier scene left on are turned off
-// so that nothing reads past their ends.
-void drawModelLayers() {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    model.drawLayers();
-}
-
 // The lines show only where the stencil test lets them through, inside the lenses first to
 // last; the scissor rectangle around those lenses spares the rasteriser the rest of the screen.
 void drawScanLines(float width, float height, int firstLens, int lastLens) {
@@ -124,7 +116,7 @@ void Scene9Draw() {
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
     glBindTexture(GL_TEXTURE_2D, modelTexture.name);
-    drawModelLayers();
+    model.drawLayers();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glPopMatrix();
@@ -164,7 +156,7 @@ void Scene9Draw() {
     placeModel(u);
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    drawModelLayers();
+    model.drawLayers();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
