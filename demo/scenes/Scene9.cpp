@@ -51,18 +51,20 @@ void placeModel(float u) {
     glRotatef(angle, 0.0f, 1.0f, 0.0f);
 }
 
-// The lines show only where the stencil test lets them through, inside the lenses first to
-// last; the scissor rectangle around those lenses spares the rasteriser the rest of the screen.
-void drawScanLines(float width, float height, int firstLens, int lastLens) {
+// While the stencil test passes only inside the lenses first to last, whatever is drawn is also
+// held to the scissor rectangle around them: the same picture, less rasterising.
+void limitToLenses(float width, float height, int firstLens, int lastLens) {
     const ScannerHud::WindowRect r = scanner.maskBounds(firstLens, lastLens, width, height);
     glScissor(r.x, r.y, r.width, r.height);
     glEnable(GL_SCISSOR_TEST);
+}
+
+void drawScanLines(float width, float height) {
     begin2D(0.0f, 0.0f, width, height);
     glDisable(GL_TEXTURE_2D);
     lines.draw(width, height);
     glEnable(GL_TEXTURE_2D);
     end2D();
-    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace
@@ -130,6 +132,7 @@ void Scene9Draw() {
     glDisable(GL_BLEND);
     scanner.drawLenses(width, height, 1.0f);
     glPopMatrix();
+    limitToLenses(width, height, 0, 2);
 
     glPushMatrix();
     glDepthMask(GL_TRUE);
@@ -146,10 +149,12 @@ void Scene9Draw() {
     glRotatef((t - 177.0f) * 0.5f * 30.0f, 0.0f, 1.0f, 0.0f);
     puzzle.updateAndDraw(faceNames);
 
-    drawScanLines(width, height, 0, 2);
+    drawScanLines(width, height);
 
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     scanner.maskLastLens(width, height);
+    limitToLenses(width, height, 3, 3);
 
     glDisable(GL_DEPTH_TEST);
     glLoadIdentity();
@@ -163,6 +168,7 @@ void Scene9Draw() {
 
     script.tryNextMove(puzzle);
 
-    drawScanLines(width, height, 3, 3);
+    drawScanLines(width, height);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
 }
