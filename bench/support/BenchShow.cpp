@@ -33,6 +33,10 @@ void DrawBenchShowFrames(benchmark::State& state, double from) {
         session->present();
         ++frame;
     }
+    ReportFrameRate(state);
+}
+
+void ReportFrameRate(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

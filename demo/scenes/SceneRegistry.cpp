@@ -60,6 +60,8 @@ const Registration kScenes[] = {
     {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
     {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
+    {9, {Scene9Load, nullptr, Scene9Draw, nullptr}},
+    {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr}},
     {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
