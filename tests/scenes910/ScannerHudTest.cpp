@@ -259,3 +259,17 @@ TEST(ScanLines, StartInRangeAndBounceOffTheEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// The ring and disc pictures are drawn on a square: W / 2 (= H / 1.5) on a 4 : 3 screen, the
+// smaller of the two on any other, so the spinning rings stay round and on their lens.
+TEST(ScannerHud, LensPicturesAreSquareAtEverySize) {
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(640.0f, 480.0f), 320.0f);
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(1024.0f, 768.0f), 512.0f);
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(1280.0f, 720.0f), 480.0f);
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(1920.0f, 1080.0f), 720.0f);
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(480.0f, 640.0f), 240.0f);
+}
+
+} // namespace

@@ -340,6 +340,13 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
     ring.ringAngle += boost ? 9.0f : 1.0f;
 }
 
+// The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 are the
+// same on a 4 : 3 screen; on any other the smaller keeps the rings round, so that their
+// spinning levels stay on their lens.
+float ScannerHud::lensSide(float width, float height) {
+    return std::min(width / 2.0f, height / 1.5f);
+}
+
 void ScannerHud::drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const {
     glTranslatef(at.x, at.y, 0.0f);
     glScalef(scaleX, scaleY, 0.0f);
@@ -359,9 +366,10 @@ ScannerHud::WindowRect ScannerHud::maskBounds(int lens, float width, float heigh
         sx = scale.x - kMaskInset;
         sy = scale.y - kMaskInset;
     }
-    // The disc quad is (W / 2) x (H / 1.5), centred on the lens.
-    const double rx = std::fabs(sx) * width / 4.0 + kMarginPixels;
-    const double ry = std::fabs(sy) * height / 3.0 + kMarginPixels;
+    // The disc quad is a square of side lensSide(W, H), centred on the lens.
+    const double side = lensSide(width, height);
+    const double rx = std::fabs(sx) * side / 2.0 + kMarginPixels;
+    const double ry = std::fabs(sy) * side / 2.0 + kMarginPixels;
     const double cx = width / kCentreX + at.x;
     const double cy = height - (height / kCentreY + at.y);
     const int x0 = static_cast<int>(std::floor(cx - rx));
@@ -407,8 +415,8 @@ void ScannerHud::fillMaskedInterior(float width, float height, int firstLens, in
 
 void ScannerHud::drawLenses(float width, float height, float active) {
     const UnfoldStep step = unfold(width, height, active);
-    const float w = width / 2.0f;
-    const float h = height / 1.5f;
+    const float w = lensSide(width, height);
+    const float h = w;
     const Vec3* p = points_.data();
 
     begin2D(0.0f, 0.0f, width, height);
@@ -473,8 +481,8 @@ void ScannerHud::drawLenses(float width, float height, float active) {
 }
 
 void ScannerHud::maskLastLens(float width, float height) {
-    const float w = width / 2.0f;
-    const float h = height / 1.5f;
+    const float w = lensSide(width, height);
+    const float h = w;
     begin2D(0.0f, 0.0f, width, height);
     glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
     glEnable(GL_ALPHA_TEST);

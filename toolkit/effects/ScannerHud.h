@@ -118,6 +118,9 @@ public:
     GLuint arcTexture(int segment) const { return arcTextures_[segment].name; }
     GLuint discTexture() const { return disc_.name; }
 
+    // The side of the square the ring and disc pictures are drawn on at a W x H screen.
+    static float lensSide(float width, float height);
+
 private:
     // One lens's frame: two levels of the thirteen arc segments, turned by -ringAngle and
     // +ringAngle.
