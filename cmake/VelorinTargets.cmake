@@ -8,8 +8,17 @@ function(velorin_module target file_name)
     set_target_properties(${target} PROPERTIES
         PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name}
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic ${VELORIN_MODULE_NO_UNDEFINED})
 endfunction()
+
+# Modules are linked with every symbol resolved, except under clang's sanitizers: clang links
+# their runtimes (and libFuzzer's coverage callbacks) into the executable only, and a module
+# finds them there when it is loaded.
+if(VELORIN_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(VELORIN_MODULE_NO_UNDEFINED "")
+else()
+    set(VELORIN_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+endif()
 
 # velorin_glob(VAR DIR): the .cpp files directly inside DIR (re-globbed at build time).
 function(velorin_glob var dir)
@@ -40,23 +49,36 @@ function(velorin_test name)
         PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()
 
-# velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS dirs...): a fuzz target defining
-# LLVMFuzzerTestOneInput. With VELORIN_FUZZ (clang) it is a libFuzzer binary; otherwise it
-# links fuzz/ReplayMain.cpp and runs as a CTest test over the corpus files and a fixed
-# number of seeded mutations of them.
+# velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS paths... [LSAN_SUPPRESSIONS file]): a fuzz
+# target defining LLVMFuzzerTestOneInput. With VELORIN_FUZZ (clang) it is a libFuzzer binary,
+# and NAME.corpus beside it lists its seed files and folders (one a line) and NAME.lsan the
+# leak suppressions, for scripts/fuzz; otherwise it links fuzz/ReplayMain.cpp and runs as a
+# CTest test over the corpus files and a fixed number of seeded mutations of them.
 function(velorin_fuzz name)
-    cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(F "" "LSAN_SUPPRESSIONS" "SOURCES;LIBS;CORPUS" ${ARGN})
+    set(out ${CMAKE_BINARY_DIR}/fuzz)
     if(VELORIN_FUZZ)
         add_executable(${name} ${F_SOURCES})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        list(JOIN F_CORPUS "\n" corpus_lines)
+        file(WRITE ${out}/${name}.corpus "${corpus_lines}\n")
+        if(F_LSAN_SUPPRESSIONS)
+            file(WRITE ${out}/${name}.lsan "${F_LSAN_SUPPRESSIONS}\n")
+        else()
+            file(REMOVE ${out}/${name}.lsan)
+        endif()
     else()
         add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+        if(F_LSAN_SUPPRESSIONS)
+            set_tests_properties(${name} PROPERTIES
+                ENVIRONMENT "LSAN_OPTIONS=suppressions=${F_LSAN_SUPPRESSIONS}")
+        endif()
     endif()
     target_link_libraries(${name} PRIVATE ${F_LIBS})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
 endfunction()
 
 # velorin_library(NAME DIRS dirs... LIBS libs...): a static library of every .cpp directly
