@@ -106,6 +106,35 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
     }
 }
 
+TEST(CaptureOptionsTest, TimesMustLieWithinTheMusic) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error; // empty: within
+    };
+    const Case cases[] = {
+        {{"--at", "0,241", "--out", "d"}, ""},
+        {{"--at", "12,9999", "--out", "d"}, "--at 9999 is past the end of the music (241.000 s)"},
+        {{"--from", "100", "--to", "241", "--out", "d"}, ""},
+        {{"--from", "100", "--to", "300", "--out", "d"},
+         "--to 300 is past the end of the music (241.000 s)"},
+        {{"--from", "250", "--to", "260", "--video", "v.mp4"},
+         "--from 250 is past the end of the music (241.000 s)"},
+        {{"--video", "v.mp4"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"velorin-capture"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error))
+            << error;
+        error.clear();
+        EXPECT_EQ(timesWithinMusic(options, 241.0, error), std::string(c.error).empty())
+            << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(CaptureOptionsTest, RateIsNeverBelow31) {
     EXPECT_EQ(simulationRate(60), 60);
     EXPECT_EQ(simulationRate(31), 31);

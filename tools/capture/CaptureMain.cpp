@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,28 @@ bool makeDirectories(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Whether the pack at path can be read: false with a one-line reason that tells a missing pack
+// from one that is there but cannot be read (with the system's reason).
+bool dataPackReadable(const std::string& path, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+    } else if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (errno == ENOENT) {
+        error = "missing data pack " + path + " (build the assetgen target)";
+    } else {
+        error = "cannot read data pack " + path + ": " + std::strerror(errno);
+    }
+    return false;
+}
+
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -114,6 +137,10 @@ int Capture::startShow() {
 }
 
 int Capture::renderFrames() {
+    std::string error;
+    if (!timesWithinMusic(options_, session_.sound().duration(), error)) {
+        return usageError(error);
+    }
     const int rate = simulationRate(options_.fps);
     std::vector<double> targets;
     double audioStart = 0.0;
@@ -142,7 +169,9 @@ int Capture::renderFrames() {
             if (!video_.empty()) {
                 if (!pipe.write(rgb.data())) {
                     progress.finish();
-                    return runError("ffmpeg stopped taking frames");
+                    pipe.finish();
+                    return runError("ffmpeg stopped taking frames, " + video_ +
+                                    " is not complete (" + pipe.failure() + ")");
                 }
             } else {
                 const std::string path = outDir_ + "/" + frameFileName(frame.time);
@@ -158,7 +187,7 @@ int Capture::renderFrames() {
     progress.finish();
     if (!video_.empty()) {
         if (!pipe.finish()) {
-            return runError("ffmpeg failed to write " + video_);
+            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure());
         }
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
     }
@@ -203,8 +232,8 @@ int main(int argc, char** argv) {
     const std::string programDir = programDirectory();
     for (const char* pack : {"data2.zpk", "data.zpk"}) {
         const std::string path = programDir + "/" + pack;
-        if (access(path.c_str(), R_OK) != 0) {
-            return usageError("missing data pack " + path + " (build the assetgen target)");
+        if (!dataPackReadable(path, error)) {
+            return usageError(error);
         }
     }
     if (chdir(programDir.c_str()) != 0) {

@@ -194,6 +194,28 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     return true;
 }
 
+bool timesWithinMusic(const CaptureOptions& options, double musicSeconds, std::string& error) {
+    const auto pastTheEnd = [&](const char* option, double seconds) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %g is past the end of the music (%.3f s)", option,
+                      seconds, musicSeconds);
+        error = text;
+        return false;
+    };
+    for (double seconds : options.at) {
+        if (seconds > musicSeconds) {
+            return pastTheEnd("--at", seconds);
+        }
+    }
+    if (options.hasRange && options.from > musicSeconds) {
+        return pastTheEnd("--from", options.from);
+    }
+    if (options.hasRange && options.to > musicSeconds) {
+        return pastTheEnd("--to", options.to);
+    }
+    return true;
+}
+
 int simulationRate(int fps) {
     int rate = fps;
     while (rate < 31) {

@@ -48,6 +48,11 @@ struct CaptureOptions {
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
                          std::string& error);
 
+// True when every time asked for (--at, --from, --to) lies within the music, which is
+// musicSeconds long; otherwise false with a one-line reason naming the first time past the end
+// and the music's length, e.g. "--at 9999 is past the end of the music (241.000 s)".
+bool timesWithinMusic(const CaptureOptions& options, double musicSeconds, std::string& error);
+
 // The rate the show is simulated at: the requested rate, multiplied up to at least 31.
 int simulationRate(int fps);
 
