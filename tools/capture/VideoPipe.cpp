@@ -13,6 +13,16 @@
 
 namespace {
 
+// The null-terminated argument vector over args (which must outlive it).
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Runs program with args (no shell), its standard output collected into out and its error
 // output discarded. Returns its exit status, or -1 when it could not run.
 int runCollecting(std::vector<std::string> args, std::string& out) {
@@ -20,11 +30,7 @@ int runCollecting(std::vector<std::string> args, std::string& out) {
     if (pipe(fds) != 0) {
         return -1;
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(args);
     const pid_t child = fork();
     if (child < 0) {
         close(fds[0]);
@@ -124,11 +130,7 @@ bool VideoPipe::start(const std::string& ffmpeg, int width, int height, int fps,
     }
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt",
                              "yuv420p", output});
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argvOf(args);
 
     const pid_t child = fork();
     if (child < 0) {
