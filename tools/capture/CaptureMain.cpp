@@ -112,7 +112,7 @@ private:
     int timedemo();
     int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
 
-    const CaptureOptions& options_;
+    CaptureOptions options_; // a copy: times past the music are clamped in it
     std::string outDir_;
     std::string video_;
     std::string ffmpeg_;
