@@ -343,20 +343,31 @@ TEST(CaptureToolTest, UnreadablePackIsNamedWithTheReason) {
     }
 }
 
-// Times past the end of the music are refused before anything is rendered, naming its length.
-TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreUsageErrors) {
-    const std::vector<std::vector<std::string>> cases = {{"--at", "12,9999"},
-                                                         {"--from", "100", "--to", "300"}};
-    for (const auto& times : cases) {
-        SCOPED_TRACE(times[0] + " " + times[1]);
+// Times past the end of the music are its end: rendered there, with a warning naming its
+// length.
+TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
+    struct Case {
+        std::vector<std::string> times;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {{"--at", "12,9999"}, {"t012.000.png", "t241.000.png"}},
+        {{"--from", "240.5", "--to", "300", "--fps", "2"}, {"t240.500.png", "t241.000.png"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times[0] + " " + c.times[1]);
         std::string dir = ::testing::TempDir() + "core_pastend_XXXXXX";
         ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        std::vector<std::string> args = times;
+        std::vector<std::string> args = c.times;
         args.insert(args.end(), {"--size", "64x48", "--out", dir});
         std::string output;
-        EXPECT_EQ(runProgramCollecting(captureTool(), args, environ, output), 2);
-        EXPECT_NE(output.find(" is past the end of the music ("), std::string::npos) << output;
-        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no frame was written";
+        EXPECT_EQ(runProgramCollecting(captureTool(), args, environ, output), 0) << output;
+        EXPECT_NE(output.find("warning: "), std::string::npos) << output;
+        EXPECT_NE(output.find(" is past the end of the music (241.000 s); 241.000 s is used"),
+                  std::string::npos)
+            << output;
+        for (const std::string& frame : c.frames) {
+            EXPECT_TRUE(std::filesystem::exists(dir + "/" + frame)) << frame;
+        }
         std::filesystem::remove_all(dir);
     }
 }
