@@ -12,17 +12,13 @@
 
 namespace {
 
-constexpr UINT kIconMask = 0x000000F0;
-constexpr UINT kIconWarning = 0x00000030;
-constexpr UINT kIconInformation = 0x00000040;
-
 Uint32 SdlFlagsFor(UINT type) {
-    switch (type & kIconMask) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
         return SDL_MESSAGEBOX_ERROR;
-    case kIconWarning:
+    case MB_ICONWARNING:
         return SDL_MESSAGEBOX_WARNING;
-    case kIconInformation:
+    case MB_ICONINFORMATION:
     default:
         return SDL_MESSAGEBOX_INFORMATION;
     }

@@ -6,20 +6,15 @@
 
 namespace {
 
-constexpr UINT kIconMask = 0x000000F0;
-constexpr UINT kIconQuestion = 0x00000020;
-constexpr UINT kIconWarning = 0x00000030;
-constexpr UINT kIconInformation = 0x00000040;
-
 GtkMessageType MessageTypeFor(UINT type) {
-    switch (type & kIconMask) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
         return GTK_MESSAGE_ERROR;
-    case kIconQuestion:
+    case MB_ICONQUESTION:
         return GTK_MESSAGE_QUESTION;
-    case kIconWarning:
+    case MB_ICONWARNING:
         return GTK_MESSAGE_WARNING;
-    case kIconInformation:
+    case MB_ICONINFORMATION:
         return GTK_MESSAGE_INFO;
     default:
         return GTK_MESSAGE_OTHER;
@@ -27,14 +22,14 @@ GtkMessageType MessageTypeFor(UINT type) {
 }
 
 const char* IconNameFor(UINT type) {
-    switch (type & kIconMask) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
         return "dialog-error";
-    case kIconQuestion:
+    case MB_ICONQUESTION:
         return "dialog-question";
-    case kIconWarning:
+    case MB_ICONWARNING:
         return "dialog-warning";
-    case kIconInformation:
+    case MB_ICONINFORMATION:
         return "dialog-information";
     default:
         return nullptr;
