@@ -8,8 +8,17 @@ function(velorin_module target file_name)
     set_target_properties(${target} PROPERTIES
         PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name}
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic ${VELORIN_MODULE_NO_UNDEFINED})
 endfunction()
+
+# Modules are linked with every symbol resolved, except under clang's sanitizers: clang links
+# their runtimes (and libFuzzer's coverage callbacks) into the executable only, and a module
+# finds them there when it is loaded.
+if(VELORIN_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(VELORIN_MODULE_NO_UNDEFINED "")
+else()
+    set(VELORIN_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+endif()
 
 # velorin_glob(VAR DIR): the .cpp files directly inside DIR (re-globbed at build time).
 function(velorin_glob var dir)
@@ -40,18 +49,28 @@ function(velorin_test name)
         PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()
 
-# velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS dirs...): a fuzz target defining
-# LLVMFuzzerTestOneInput (fuzz/FuzzScratchFile.h is linked in). With VELORIN_FUZZ (clang) it
-# is a libFuzzer binary; otherwise it links fuzz/ReplayMain.cpp and runs as a CTest test over
-# the corpus files and a fixed number of seeded mutations of them, with TMPDIR set to a fresh
-# folder that must be empty afterwards (cmake/RunWithEmptyTemp.cmake).
+# velorin_fuzz(NAME SOURCES... LIBS libs... CORPUS paths... [LSAN_SUPPRESSIONS file]): a fuzz
+# target defining LLVMFuzzerTestOneInput (fuzz/FuzzScratchFile.h is linked in). With
+# VELORIN_FUZZ (clang) it is a libFuzzer binary, and NAME.corpus beside it lists its seed files
+# and folders (one a line) and NAME.lsan the leak suppressions, for scripts/fuzz; otherwise it
+# links fuzz/ReplayMain.cpp and runs as a CTest test over the corpus files and a fixed number
+# of seeded mutations of them, with TMPDIR set to a fresh folder that must be empty afterwards
+# (cmake/RunWithEmptyTemp.cmake).
 function(velorin_fuzz name)
-    cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(F "" "LSAN_SUPPRESSIONS" "SOURCES;LIBS;CORPUS" ${ARGN})
     set(scratch ${CMAKE_SOURCE_DIR}/fuzz/FuzzScratchFile.cpp)
+    set(out ${CMAKE_BINARY_DIR}/fuzz)
     if(VELORIN_FUZZ)
         add_executable(${name} ${F_SOURCES} ${scratch})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        list(JOIN F_CORPUS "\n" corpus_lines)
+        file(WRITE ${out}/${name}.corpus "${corpus_lines}\n")
+        if(F_LSAN_SUPPRESSIONS)
+            file(WRITE ${out}/${name}.lsan "${F_LSAN_SUPPRESSIONS}\n")
+        else()
+            file(REMOVE ${out}/${name}.lsan)
+        endif()
     else()
         add_executable(${name} ${F_SOURCES} ${scratch} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         add_test(NAME ${name}
@@ -59,21 +78,15 @@ function(velorin_fuzz name)
                 "-DRUN=$<TARGET_FILE:${name}>;${F_CORPUS}"
                 -P ${CMAKE_SOURCE_DIR}/cmake/RunWithEmptyTemp.cmake)
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
-    endif()
-    target_link_libraries(${name} PRIVATE ${F_LIBS})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-endfunction()
-
-# velorin_fuzz_coverage(LIBRARY): in fuzzing builds (VELORIN_FUZZ) the library's code carries
-# coverage instrumentation, so libFuzzer can steer into the readers it holds.
-function(velorin_fuzz_coverage library)
-    if(VELORIN_FUZZ AND TARGET ${library})
-        get_target_property(type ${library} TYPE)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY")
-            target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+        if(F_LSAN_SUPPRESSIONS)
+            set_tests_properties(${name} PROPERTIES
+                ENVIRONMENT "LSAN_OPTIONS=suppressions=${F_LSAN_SUPPRESSIONS}")
         endif()
     endif()
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${out})
 endfunction()
+
 
 # velorin_library(NAME DIRS dirs... LIBS libs...): a static library of every .cpp directly
 # inside the given folders (re-globbed at build time). A folder set with no sources yet

@@ -24,8 +24,12 @@ public:
 
     // Writes the image to path atomically: a temporary file in the same folder is written
     // completely, flushed and then renamed over path, so a reader sees either the old file or
-    // the whole new one. False on any failure; the temporary file is then removed and an
-    // existing file at path is left as it was.
+    // the whole new one. Only a regular file is replaced: a folder, a device or any other
+    // kind of file at path is refused and left alone. A symbolic link is followed: the file
+    // it points to is written (in that file's folder) and the link stays; a link to nothing
+    // is refused. False on any failure, with a one-line reason (the system's, where it gave
+    // one); the temporary file is then removed and an existing file is left as it was.
+    bool writeFile(const std::string& path, std::string& reason) const;
     bool writeFile(const std::string& path) const;
 
 private:

@@ -5,16 +5,20 @@
 
 #include <cstdio>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
 constexpr char kPrefix[] = "VLR";
-// Names are VLR plus four hex digits; a name already taken is skipped, up to this many tries.
+// Names are VLR, 16 random hex digits and .tmp, so a shared temporary folder never runs out
+// of them; a name already taken is skipped, up to this many tries.
 constexpr int kNameAttempts = 256;
 
-unsigned nextNameNumber() {
-    static std::minstd_rand numbers(std::random_device{}());
-    return static_cast<unsigned>(numbers()) & 0xFFFFu;
+unsigned long long nextNameNumber() {
+    static std::mt19937_64 numbers((static_cast<unsigned long long>(std::random_device{}()) << 32) ^
+                                   std::random_device{}() ^
+                                   static_cast<unsigned long long>(getpid()));
+    return numbers();
 }
 
 } // namespace
@@ -43,8 +47,8 @@ bool TempFile::createFile() {
         return false;
     }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const int written =
-            std::snprintf(path_, kPathSize, "%s%s%04X.tmp", directory_, kPrefix, nextNameNumber());
+        const int written = std::snprintf(path_, kPathSize, "%s%s%016llX.tmp", directory_, kPrefix,
+                                          nextNameNumber());
         if (written < 0 || static_cast<DWORD>(written) >= kPathSize) {
             break;
         }

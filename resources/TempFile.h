@@ -2,7 +2,7 @@
 // take a file name (the music stream, the JPEG loader of the object-style code, the LightWave
 // reader, the shader compiler). Each Extract replaces the holder's previous file; destroying
 // the holder removes the last one. Files live in the system's temporary directory and are
-// named VLRxxxx.tmp.
+// named VLR, 16 random hex digits, .tmp (VLR0123456789ABCDEF.tmp).
 #pragma once
 
 #include "common/SystemServices.h"

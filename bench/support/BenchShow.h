@@ -11,6 +11,9 @@
 // made the first call is then skipped with the reason).
 CaptureSession* BenchShow(benchmark::State& state);
 
+// Reports the iterations' rate as counter "fps".
+void ReportFrameRate(benchmark::State& state);
+
 // Frames from music time `from`, 1/60 s apart, wrapping within one second, each drawn,
 // finished and presented; reports the rate as counter "fps".
 void DrawBenchShowFrames(benchmark::State& state, double from);

@@ -130,21 +130,7 @@ void Scene12Draw() {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
 
-    begin2D(0.0f, 0.0f, w, h);
-    glDepthMask(GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture.name);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(w, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(w, h);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, h);
-    glEnd();
-    glDepthMask(GL_TRUE);
-    end2D();
+    drawBackdrop(w, h, backgroundTexture.name);
 
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);

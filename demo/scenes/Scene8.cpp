@@ -106,24 +106,6 @@ void drawEnvironment() {
     drawRingSegments(true);
 }
 
-void drawBackground(float s) {
-    begin2D(0.0f, 0.0f, screenWidth, screenHeight);
-    glDepthMask(GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture.name);
-    glBegin(GL_QUADS);
-    glTexCoord2f(s, 1.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(s + 0.2f, 1.0f);
-    glVertex2f(screenWidth, 0.0f);
-    glTexCoord2f(s + 0.2f, 0.0f);
-    glVertex2f(screenWidth, screenHeight);
-    glTexCoord2f(s, 0.0f);
-    glVertex2f(0.0f, screenHeight);
-    glEnd();
-    glDepthMask(GL_TRUE);
-    end2D();
-}
-
 } // namespace
 
 bool Scene8Load() {
@@ -165,7 +147,8 @@ void Scene8Draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
     reflectionEye = scene8Eye(t);
-    drawBackground(scene8Scroll(t));
+    const float s = scene8Scroll(t);
+    drawBackdrop(screenWidth, screenHeight, backgroundTexture.name, s, s + 0.2f);
     glDisable(GL_TEXTURE_2D);
     glLoadIdentity();
     glTranslatef(-reflectionEye.x, -reflectionEye.y, -reflectionEye.z);

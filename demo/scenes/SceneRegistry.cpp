@@ -55,10 +55,13 @@ const Registration kScenes[] = {
     {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights}},
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
     {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr}},
+    {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr}},
     {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr}},
     {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
     {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
+    {9, {Scene9Load, nullptr, Scene9Draw, nullptr}},
+    {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr}},
     {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr}},
     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };

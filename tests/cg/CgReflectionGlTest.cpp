@@ -125,21 +125,37 @@ TEST_F(CgReflectionGl, WorkingProgramsDrawTheMirrorWithoutMessages) {
     EXPECT_EQ(program, 0);
 }
 
-TEST_F(CgReflectionGl, FailedCompileIsShownAtLoadAndDrawingSkipsTheSphere) {
-    usePack(kVertexText, "float4 main() : COLOR {\n  return missing;\n}\n");
-    CgReflection effect;
-    EXPECT_TRUE(effect.load()) << "load always reports success";
-    EXPECT_FALSE(effect.programsUsable());
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_[0].text, cgGetErrorString(CG_COMPILER_ERROR));
-    EXPECT_EQ(boxes_[0].caption, "ERROR");
-    const std::size_t afterLoad = boxes_.size();
-    for (int frame = 0; frame < 5; ++frame) {
-        RgbImage image = drawSphere(effect);
-        auto centre = image.at(128, 128);
-        EXPECT_EQ(centre[0] + centre[1] + centre[2], 0) << "no sphere without its programs";
+// A broken program text gives one box, its compile error, however many calls follow on the
+// failed program at load; frames then draw no sphere and open no box.
+TEST_F(CgReflectionGl, FailedCompileIsShownOnceAndDrawingSkipsTheSphere) {
+    struct Case {
+        const char* what;
+        std::string vertexText, fragmentText;
+    };
+    const Case cases[] = {
+        {"fragment name undeclared", kVertexText,
+         "float4 main() : COLOR {\n  return missing;\n}\n"},
+        {"fragment syntax error", kVertexText, kFragmentText + "\nfloat4 ) broken {"},
+        {"vertex syntax error", "struct { float4 ;" + kVertexText, kFragmentText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.clear();
+        usePack(c.vertexText, c.fragmentText);
+        CgReflection effect;
+        EXPECT_TRUE(effect.load()) << "load always reports success";
+        EXPECT_FALSE(effect.programsUsable());
+        ASSERT_EQ(boxes_.size(), 1u) << boxes_.back().text;
+        EXPECT_EQ(boxes_[0].text, cgGetErrorString(CG_COMPILER_ERROR));
+        EXPECT_EQ(boxes_[0].caption, "ERROR");
+        for (int frame = 0; frame < 5; ++frame) {
+            RgbImage image = drawSphere(effect);
+            auto centre = image.at(128, 128);
+            EXPECT_EQ(centre[0] + centre[1] + centre[2], 0) << "no sphere without its programs";
+        }
+        EXPECT_EQ(boxes_.size(), 1u) << "frames open no box";
+        FreePack();
     }
-    EXPECT_LE(boxes_.size(), afterLoad + 1) << "frames do not open a box each";
 }
 
 TEST_F(CgReflectionGl, MissingProgramEntryIsAReadError) {

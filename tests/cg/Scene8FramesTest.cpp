@@ -5,8 +5,9 @@
 #include "demo/scenes/Scene8Motion.h"
 #include "demo/scenes/SharedObjects.h"
 #include "tests/support/GlPixels.h"
+#include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
-#include "tests/support/ShowFrames.h"
+#include "toolkit/GraphicsSetup.h"
 #include "toolkit/effects/CgReflection.h"
 #include "tools/capture/CaptureSession.h"
 
@@ -35,7 +36,7 @@ int difference(const uint8_t* a, const uint8_t* b) {
 class Scene8Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        session_ = startShowSession(kWidth, kHeight, error_).release();
+        session_ = StartOffscreenShow(kWidth, kHeight, error_).release();
         background_ = new TopDownImage(packPicture(7));
     }
     static void TearDownTestSuite() {
@@ -110,6 +111,48 @@ protected:
         y = (1.0 + eye.y / eye.z) * 0.5 * kHeight;
     }
 
+    // Where the ring segments are in a frame: their share of the frame and the width and
+    // height of the box around them.
+    struct RingCover {
+        double share = 0.0;
+        int width = 0, height = 0;
+    };
+
+    // The frame drawn with the rings and without them, both without the mirror sphere (so
+    // nothing hides the rings and its reflection does not change), differ where the rings are.
+    static RingCover ringCover(double seconds, const std::string& name) {
+        const GLuint empty = glGenLists(1);
+        glNewList(empty, GL_COMPILE);
+        glEndList();
+        GLuint saved[kDisplayListCount];
+        std::copy_n(DisplayListTable, kDisplayListCount, saved);
+        DisplayListTable[0] = empty;
+        TopDownImage withRings = frame(seconds);
+        std::fill_n(DisplayListTable + 1, kDisplayListCount - 1, empty);
+        TopDownImage without = frame(seconds);
+        std::copy_n(saved, kDisplayListCount, DisplayListTable);
+        glDeleteLists(empty, 1);
+        save(withRings, name);
+        long covered = 0;
+        int left = kWidth, right = -1, top = kHeight, bottom = -1;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (difference(withRings.at(x, y), without.at(x, y)) > 30) {
+                    ++covered;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        RingCover cover;
+        cover.share = static_cast<double>(covered) / (kWidth * kHeight);
+        cover.width = right - left + 1;
+        cover.height = bottom - top + 1;
+        return cover;
+    }
+
     static CaptureSession* session_;
     static TopDownImage* background_;
     static std::string error_;
@@ -175,6 +218,25 @@ TEST_F(Scene8Frames, PanHasStoppedNearTheEnd) {
         sum += difference(a.at(x, 450), expectedBackground(0.8f, x, 450));
     }
     EXPECT_LT(sum / kWidth / 3.0, 8.0) << "the strip stays at s = 0.8";
+}
+
+// The segments are thin arcs in the yz plane. On the first frames the eye looks along the
+// plane, so they stand upright around the sphere, narrow and small; later, scaled up to 3.3
+// times along x and seen close, they still leave most of the frame to the background.
+TEST_F(Scene8Frames, RingSegmentsAreThinArcsSeenEdgeOnAtFirst) {
+    const RingCover first = ringCover(143.2, "scene8_rings_143_2.png");
+    RecordProperty("ring_share_143_2", std::to_string(first.share));
+    RecordProperty("ring_box_143_2",
+                   std::to_string(first.width) + " x " + std::to_string(first.height));
+    EXPECT_GT(first.share, 0.002) << "the rings are drawn";
+    EXPECT_LT(first.share, 0.10);
+    EXPECT_GT(first.height, 100) << "the outer ring reaches well beyond the sphere";
+    EXPECT_LT(first.width * 2, first.height) << first.width << " x " << first.height;
+
+    const RingCover later = ringCover(150.0, "scene8_rings_150.png");
+    RecordProperty("ring_share_150", std::to_string(later.share));
+    EXPECT_GT(later.share, 0.01);
+    EXPECT_LT(later.share, 0.5);
 }
 
 // Six plain faces at distance 10 around the origin.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -279,25 +280,119 @@ TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
     EXPECT_NE(access(video.c_str(), F_OK), 0);
 }
 
-TEST(CaptureToolTest, MissingPacksExitWithCodeTwo) {
-    // A copy of the tool in a folder without the data packs beside it.
-    std::string dir = ::testing::TempDir() + "core_nopacks_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+// A copy of the tool in a fresh folder without the data packs beside it; returns the folder.
+std::string toolCopyFolder(const char* stem) {
+    std::string dir = ::testing::TempDir() + stem + "_XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) {
+        ADD_FAILURE() << "cannot create " << dir;
+        return dir;
+    }
     const std::string copy = dir + "/velorin-capture";
     {
         std::ifstream in(captureTool(), std::ios::binary);
         std::ofstream out(copy, std::ios::binary);
         out << in.rdbuf();
     }
-    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
-    const std::string library = dir + "/libcorvane_win32.so";
-    ASSERT_EQ(
-        symlink((std::string(VELORIN_BIN_DIR) + "/libcorvane_win32.so").c_str(), library.c_str()),
-        0);
-    EXPECT_EQ(runProgram(copy, {"--at", "1", "--out", dir + "/frames"}, environ), 2);
-    std::remove(library.c_str());
-    std::remove(copy.c_str());
-    rmdir(dir.c_str());
+    EXPECT_EQ(chmod(copy.c_str(), 0755), 0);
+    EXPECT_EQ(symlink((std::string(VELORIN_BIN_DIR) + "/libcorvane_win32.so").c_str(),
+                      (dir + "/libcorvane_win32.so").c_str()),
+              0);
+    return dir;
+}
+
+TEST(CaptureToolTest, MissingPacksExitWithCodeTwo) {
+    const std::string dir = toolCopyFolder("core_nopacks");
+    std::string output;
+    EXPECT_EQ(runProgramCollecting(dir + "/velorin-capture", {"--at", "1", "--out", dir + "/f"},
+                                   environ, output),
+              2);
+    EXPECT_NE(output.find("missing data pack " + dir + "/data2.zpk"), std::string::npos) << output;
+    std::filesystem::remove_all(dir);
+}
+
+// A pack that is there but cannot be read is named with the system's reason, not as missing.
+TEST(CaptureToolTest, UnreadablePackIsNamedWithTheReason) {
+    struct Case {
+        const char* what;
+        bool folder;
+        const char* reason;
+    };
+    const Case cases[] = {{"a folder", true, "Is a directory"},
+                          {"mode 000", false, "Permission denied"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.folder && geteuid() == 0) {
+            continue; // root reads a file of mode 000
+        }
+        const std::string dir = toolCopyFolder("core_badpack");
+        const std::string pack = dir + "/data2.zpk";
+        if (c.folder) {
+            ASSERT_EQ(mkdir(pack.c_str(), 0755), 0);
+        } else {
+            std::ofstream(pack) << "pienia";
+            ASSERT_EQ(chmod(pack.c_str(), 0), 0);
+        }
+        std::string output;
+        EXPECT_EQ(runProgramCollecting(dir + "/velorin-capture", {"--at", "1", "--out", dir + "/f"},
+                                       environ, output),
+                  2);
+        EXPECT_NE(output.find("cannot read data pack " + pack + ": " + c.reason), std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("missing"), std::string::npos) << output;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Times past the end of the music are its end: rendered there, with a warning naming its
+// length.
+TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
+    struct Case {
+        std::vector<std::string> times;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {{"--at", "12,9999"}, {"t012.000.png", "t241.000.png"}},
+        {{"--from", "240.5", "--to", "300", "--fps", "2"}, {"t240.500.png", "t241.000.png"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.times[0] + " " + c.times[1]);
+        std::string dir = ::testing::TempDir() + "core_pastend_XXXXXX";
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        std::vector<std::string> args = c.times;
+        args.insert(args.end(), {"--size", "64x48", "--out", dir});
+        std::string output;
+        EXPECT_EQ(runProgramCollecting(captureTool(), args, environ, output), 0) << output;
+        EXPECT_NE(output.find("warning: "), std::string::npos) << output;
+        EXPECT_NE(output.find(" is past the end of the music (241.000 s); 241.000 s is used"),
+                  std::string::npos)
+            << output;
+        for (const std::string& frame : c.frames) {
+            EXPECT_TRUE(std::filesystem::exists(dir + "/" + frame)) << frame;
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A video written onto a file system that fills up is a failure (exit 1) with ffmpeg's
+// reason. The small file system is a tmpfs mounted in a mount namespace of the tool's own.
+TEST(CaptureToolTest, VideoOntoAFullDiskFails) {
+    if (runProgram("/usr/bin/unshare", {"-m", "/bin/true"}, environ, ProgramOutput::Discarded) !=
+        0) {
+        GTEST_SKIP() << "no mount namespace for a small file system here";
+    }
+    std::string dir = ::testing::TempDir() + "core_fulldisk_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string script = "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"";
+    std::string output;
+    const int code = runProgramCollecting(
+        "/usr/bin/unshare",
+        {"-m",     "/bin/sh", "-c",       script,  "sh",       dir,       captureTool(),
+         "--size", "320x240", "--scenes", "12",    "--replay", "scene",   "--from",
+         "228",    "--to",    "229.5",    "--fps", "31",       "--video", dir + "/finale.mp4"},
+        environ, output);
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_NE(output.find("No space left on device"), std::string::npos) << output;
+    EXPECT_EQ(output.find("wrote " + dir), std::string::npos) << output;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -137,6 +137,39 @@ TEST(CaptureOptionsTest, ValuesAfterAnEqualsSignAndTheTimedemo) {
     EXPECT_EQ(error, "unknown option '--frobnicate=2'");
 }
 
+TEST(CaptureOptionsTest, TimesPastTheEndOfTheMusicAreItsEndWithAWarning) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* warning; // empty: within
+    };
+    const Case cases[] = {
+        {{"--at", "0,241", "--out", "d"}, ""},
+        {{"--at", "12,9999", "--out", "d"},
+         "--at 9999 is past the end of the music (241.000 s); 241.000 s is used"},
+        {{"--from", "100", "--to", "241", "--out", "d"}, ""},
+        {{"--from", "100", "--to", "300", "--out", "d"},
+         "--to 300 is past the end of the music (241.000 s); 241.000 s is used"},
+        {{"--from", "250", "--to", "260", "--video", "v.mp4"},
+         "--from 250 is past the end of the music (241.000 s); 241.000 s is used"},
+        {{"--video", "v.mp4"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"velorin-capture"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error))
+            << error;
+        const std::vector<std::string> warnings = clampTimesToMusic(options, 241.0);
+        EXPECT_EQ(warnings.empty() ? std::string() : warnings.front(), c.warning) << c.args[0];
+        for (double seconds : options.at) {
+            EXPECT_LE(seconds, 241.0);
+        }
+        EXPECT_LE(options.from, 241.0);
+        EXPECT_LE(options.to, 241.0);
+    }
+}
+
 TEST(CaptureOptionsTest, RateIsNeverBelow31) {
     EXPECT_EQ(simulationRate(60), 60);
     EXPECT_EQ(simulationRate(31), 31);

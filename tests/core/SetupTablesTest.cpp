@@ -2,9 +2,11 @@
 // and the built-in geometry tables of the GL set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "demo/scenes/Scene12Plate.h"
 #include "toolkit/BuiltinGeometry.h"
@@ -168,6 +170,79 @@ TEST(BuiltinGeometryTest, SphereHasRadiusHalfAndTiledCoordinates) {
 TEST(BuiltinGeometryTest, RingNormalsAreUnitLength) {
     for (const auto& n : kRingNormals) {
         EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-6);
+    }
+}
+
+// Distance from the x axis and angle about it (degrees) of ring vertex v.
+double ringRadius(std::size_t v) {
+    return std::hypot(kRingVertices[v][1], kRingVertices[v][2]);
+}
+double ringAngle(std::size_t v) {
+    return std::atan2(kRingVertices[v][2], kRingVertices[v][1]) * 180.0 / M_PI;
+}
+
+TEST(BuiltinGeometryTest, RingVerticesLieInAThinYzSlab) {
+    for (std::size_t v = 0; v < kRingVertexCount; ++v) {
+        EXPECT_LE(std::fabs(kRingVertices[v][0]), 0.03f) << "vertex " << v;
+    }
+}
+
+// Lists 1 to 6 are the inner ring, 7 to 12 the outer; each is one arc: its angles about the
+// x axis, seen from the list's first vertex, fill one interval without a gap wider than a
+// station step.
+TEST(BuiltinGeometryTest, EachListIsOneArcOfItsRing) {
+    for (std::size_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE("list " + std::to_string(k + 1));
+        std::set<std::size_t> used;
+        for (std::size_t j = 0; j < kRingTrianglesPerList; ++j) {
+            const RingTriangle& t = kRingTriangles[k * kRingTrianglesPerList + j];
+            used.insert(t.vertex, t.vertex + 3);
+        }
+        double reach = 0.0;
+        double nearest = 1.0;
+        std::vector<double> angles;
+        const double origin = ringAngle(*used.begin());
+        for (std::size_t v : used) {
+            reach = std::max(reach, ringRadius(v));
+            nearest = std::min(nearest, ringRadius(v));
+            angles.push_back(std::remainder(ringAngle(v) - origin, 360.0));
+        }
+        if (k < 6) {
+            EXPECT_LE(reach, 0.70);
+            EXPECT_GE(reach, 0.60);
+        } else {
+            EXPECT_GE(reach, 0.85);
+            EXPECT_LE(reach, 0.95);
+        }
+        EXPECT_GT(nearest, 0.75 * reach) << "a band, not a filled sector";
+        std::sort(angles.begin(), angles.end());
+        const double span = angles.back() - angles.front();
+        EXPECT_GT(span, 20.0);
+        EXPECT_LT(span, 60.0) << "six arcs share a ring";
+        for (std::size_t i = 1; i < angles.size(); ++i) {
+            EXPECT_LT(angles[i] - angles[i - 1], 20.0) << "the arc is contiguous";
+        }
+    }
+}
+
+// The front triangles (the first six of every twelve) wind counter-clockwise around their
+// smooth normals, the back ones around their flat normal.
+TEST(BuiltinGeometryTest, RingTrianglesFaceTheirNormals) {
+    for (std::size_t j = 0; j < kRingTriangleCount; ++j) {
+        const RingTriangle& t = kRingTriangles[j];
+        const float* a = kRingVertices[t.vertex[0]];
+        const float* b = kRingVertices[t.vertex[1]];
+        const float* c = kRingVertices[t.vertex[2]];
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                             u[0] * w[1] - u[1] * w[0]};
+        double facing = 0.0;
+        for (int corner = 0; corner < 3; ++corner) {
+            const float* normal = kRingNormals[t.normal[corner]];
+            facing += n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2];
+        }
+        EXPECT_GT(facing, 0.0) << "triangle " << j;
     }
 }
 

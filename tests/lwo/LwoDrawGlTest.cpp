@@ -6,9 +6,9 @@
 #include "toolkit/GraphicsSetup.h"
 
 #include "tests/lwo/LwoBytes.h"
+#include "tests/support/GlArrayLocks.h"
 #include "tests/support/GlTestContext.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -24,10 +24,7 @@ class LwoDrawGl : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        glLockArraysEXT =
-            reinterpret_cast<PFNGLLOCKARRAYSEXTPROC>(SDL_GL_GetProcAddress("glLockArraysEXT"));
-        glUnlockArraysEXT =
-            reinterpret_cast<PFNGLUNLOCKARRAYSEXTPROC>(SDL_GL_GetProcAddress("glUnlockArraysEXT"));
+        fetchArrayLocks();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -36,8 +33,7 @@ protected:
         glDisable(GL_DEPTH_TEST);
     }
     void TearDown() override {
-        glLockArraysEXT = nullptr;
-        glUnlockArraysEXT = nullptr;
+        clearArrayLocks();
         GlTest::TearDown();
     }
 

@@ -27,8 +27,10 @@ TEST(Scene5Frames, TheRoomFillsTheBandAndMoves) {
     // the logo would be lit.
     EXPECT_GE(BandShare(at90, Lit), 0.15);
     EXPECT_GE(BandShare(at90, [](const auto& p) { return !Black(p); }), 0.9);
-    // The red and white balls on the belt.
-    EXPECT_GE(BandShare(at90, [](const auto& p) { return p[0] > 150 && p[1] < 80; }), 0.01);
+    // The room's material colours: the yellow hazard stripes (the view's framing follows the
+    // projection the scene before leaves, so which objects are in view is not fixed).
+    EXPECT_GE(BandShare(at90, [](const auto& p) { return p[0] > 150 && p[1] > 110 && p[2] < 80; }),
+              0.01);
     EXPECT_EQ(LitOutsideTheBand(frames[86000]), 0);
     EXPECT_GE(BandDifference(frames[86000], at90), 0.3);
 }

@@ -53,7 +53,8 @@ TEST_F(TempFileTest, ExtractWritesTheEntryToAPrivateVlrFile) {
     const std::string name = written.filename().string();
     EXPECT_EQ(name.substr(0, 3), "VLR");
     EXPECT_EQ(written.extension(), ".tmp");
-    EXPECT_EQ(name.size(), 11u); // VLRxxxx.tmp
+    ASSERT_EQ(name.size(), 23u); // VLR, 16 hex digits, .tmp
+    EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 3), 19u);
     EXPECT_EQ(readBytes(written), (std::vector<uint8_t>{10, 20, 30}));
     EXPECT_EQ(file.size(), 3u);
     EXPECT_EQ(file.written(), 3u);
@@ -124,14 +125,15 @@ TEST_F(TempFileTest, HalfWrittenFileIsDeleted) {
     EXPECT_EQ(temp_.count(), 1u) << "only the 1-byte entry's file is left";
 }
 
+// A shared temporary folder in which every short name (VLR and four hex digits) is taken,
+// half by files and half by links, still gives fresh names, and what others left stays
+// untouched.
 TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {
-    // Files and links that others left under our names stay untouched: every name is created
-    // anew. With a sixteenth of all names taken, some of the 100 extractions meet one.
     const auto target = packs_.write("target", {0x55});
-    constexpr int kTaken = 4096;
-    for (int i = 0; i < kTaken; ++i) {
+    constexpr int kShortNames = 0x10000;
+    for (int i = 0; i < kShortNames; ++i) {
         char name[16];
-        std::snprintf(name, sizeof name, "VLR%04X.tmp", i * 16);
+        std::snprintf(name, sizeof name, "VLR%04X.tmp", i);
         if (i % 2 == 0) {
             temp_.write(name, {0xEE});
         } else {
@@ -144,7 +146,7 @@ TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(readBytes(path), (std::vector<uint8_t>{10, 20, 30}));
     }
-    EXPECT_EQ(temp_.count(), size_t{kTaken} + 1);
+    EXPECT_EQ(temp_.count(), size_t{kShortNames} + 1);
     EXPECT_EQ(readBytes(target), (std::vector<uint8_t>{0x55}));
     EXPECT_EQ(readBytes(temp_.path() / "VLR0000.tmp"), (std::vector<uint8_t>{0xEE}));
 }

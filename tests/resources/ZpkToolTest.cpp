@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +108,74 @@ TEST_F(ZpkToolTest, RefusesBadInput) {
     EXPECT_EQ(run({"extract", file("p.zpk"), "2", file("o")}), 1);
     EXPECT_EQ(run({"extract", file("p.zpk"), "-1", file("o")}), 2);
     EXPECT_FALSE(std::filesystem::exists(file("o")));
+}
+
+// Every file error is one line naming the file and the system's reason, with exit code 1, and
+// nothing is replaced but a regular file.
+TEST_F(ZpkToolTest, FileErrorsGiveOneLineWithTheReason) {
+    dir_.write("a.bin", {1});
+    std::filesystem::create_directory(file("folder"));
+    std::filesystem::create_symlink("/dev/full", file("device"));
+    std::filesystem::create_symlink(file("nowhere.zpk"), file("dangling"));
+    ASSERT_EQ(run({"create", file("p.zpk"), "1=" + file("a.bin")}), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"list", file("folder")}, "cannot read " + file("folder") + ": Is a directory"},
+        {{"check", file("folder")}, "cannot read " + file("folder") + ": Is a directory"},
+        {{"create", file("q.zpk"), "1=" + file("folder")},
+         "cannot read " + file("folder") + ": Is a directory"},
+        {{"create", file("q.zpk"), "1=" + file("none")},
+         "cannot read " + file("none") + ": No such file or directory"},
+        {{"create", file("folder"), "1=" + file("a.bin")},
+         "cannot write " + file("folder") + ": a folder, not replaced"},
+        {{"create", file("device"), "1=" + file("a.bin")},
+         "cannot write " + file("device") + ": a device, not replaced"},
+        {{"create", file("dangling"), "1=" + file("a.bin")},
+         "cannot write " + file("dangling") + ": symbolic link to nothing usable"},
+        {{"create", file("no/such/p.zpk"), "1=" + file("a.bin")},
+         "cannot write " + file("no/such/p.zpk") + ": cannot create a file beside it: No such"},
+        {{"extract", file("p.zpk"), "1", "/dev/full"},
+         "cannot write /dev/full: No space left on device"},
+        {{"extract", file("p.zpk"), "1", file("folder")},
+         "cannot write " + file("folder") + ": Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(run(c.args), 1);
+        const std::string err = err_.str();
+        EXPECT_EQ(err.rfind("zpk: " + c.message, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file("folder")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("device")));
+    EXPECT_FALSE(std::filesystem::exists(file("q.zpk")));
+    EXPECT_FALSE(std::filesystem::exists(file("nowhere.zpk")));
+    EXPECT_EQ(dir_.count(), 5u) << "no temporary file is left";
+}
+
+// A pack written over a symbolic link lands in the file the link points to; the link stays.
+TEST_F(ZpkToolTest, CreateThroughASymbolicLinkWritesItsTarget) {
+    dir_.write("a.bin", {7});
+    dir_.write("old.zpk", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(file("old.zpk"), file("link.zpk"));
+    ASSERT_EQ(run({"create", file("link.zpk"), "3=" + file("a.bin")}), 0) << err_.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(file("link.zpk")));
+    ASSERT_EQ(run({"list", file("old.zpk")}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "3 1 0 data\n");
+}
+
+TEST_F(ZpkToolTest, UnreadableFileNamesPermissionDenied) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file of mode 000";
+    }
+    dir_.write("secret.bin", {1});
+    std::filesystem::permissions(file("secret.bin"), std::filesystem::perms::none);
+    EXPECT_EQ(run({"create", file("p.zpk"), "1=" + file("secret.bin")}), 1);
+    EXPECT_EQ(err_.str(), "zpk: cannot read " + file("secret.bin") + ": Permission denied\n");
 }
 
 } // namespace

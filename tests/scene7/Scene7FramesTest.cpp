@@ -4,7 +4,8 @@
 #include "demo/scenes/Scene7.h"
 #include "demo/scenes/SharedObjects.h"
 #include "tests/support/GlPixels.h"
-#include "tests/support/ShowFrames.h"
+#include "tests/support/CapturedFrames.h"
+#include "tests/support/OffscreenShow.h"
 #include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/GrowingTube.h"
 #include "tools/capture/CaptureSession.h"
@@ -25,22 +26,22 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-double blackShareOfTheBand(const ShowFrame& frame) {
+double blackShareOfTheBand(const Frame& frame) {
     int black = 0;
-    for (int row = kShowBandTop; row < kShowBandEnd; ++row) {
+    for (int row = kBandTop; row < kBandEnd; ++row) {
         for (int x = 0; x < kWidth; ++x) {
             const std::array<int, 3> p = frame.at(x, row);
             black += p[0] + p[1] + p[2] <= 6 ? 1 : 0;
         }
     }
-    return static_cast<double>(black) / (kWidth * (kShowBandEnd - kShowBandTop));
+    return static_cast<double>(black) / (kWidth * (kBandEnd - kBandTop));
 }
 
 TEST(Scene7Frames, TheHallFillsTheBandAndTheRowsOutsideItStayBlack) {
-    std::map<int, ShowFrame> frames = captureShowFrames({120.0, 140.0});
+    std::map<int, Frame> frames = CaptureFrames({120.0, 140.0});
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(litOutsideTheBand(frames[120000]), 0);
-    EXPECT_EQ(litOutsideTheBand(frames[140000]), 0);
+    EXPECT_EQ(LitOutsideTheBand(frames[120000]), 0);
+    EXPECT_EQ(LitOutsideTheBand(frames[140000]), 0);
     // Inside the hall every direction meets a wall.
     EXPECT_LT(blackShareOfTheBand(frames[120000]), 0.01);
     EXPECT_LT(blackShareOfTheBand(frames[140000]), 0.01);
@@ -50,7 +51,9 @@ TEST(Scene7Frames, TheHallFillsTheBandAndTheRowsOutsideItStayBlack) {
 // camera frames), so that the frames around camera frame 347 are never drawn.
 class Scene7Replay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { session_ = startShowSession(kWidth, kHeight, error_).release(); }
+    static void SetUpTestSuite() {
+        session_ = StartOffscreenShow(kWidth, kHeight, error_).release();
+    }
     static void TearDownTestSuite() {
         delete session_;
         session_ = nullptr;
@@ -121,13 +124,13 @@ protected:
         std::vector<uint8_t> rgb;
         session_->readFrame(rgb);
         int orange = 0;
-        for (int row = kShowBandTop; row < kShowBandEnd; ++row) {
+        for (int row = kBandTop; row < kBandEnd; ++row) {
             for (int x = 0; x < kWidth; ++x) {
                 const uint8_t* p = &rgb[(static_cast<std::size_t>(row) * kWidth + x) * 3];
                 orange += p[0] > 170 && p[1] > 80 && p[1] < 200 && p[2] < 90 ? 1 : 0;
             }
         }
-        return static_cast<double>(orange) / (kWidth * (kShowBandEnd - kShowBandTop));
+        return static_cast<double>(orange) / (kWidth * (kBandEnd - kBandTop));
     }
 
     static void save(const std::string& name) {

@@ -5,16 +5,15 @@
 #include "demo/Timeline.h"
 #include "demo/scenes/Scene2.h"
 #include "demo/scenes/SharedObjects.h"
-#include "platform/win32/Win32Testing.h"
 #include "toolkit/effects/ParticleField.h"
-#include "tools/capture/CaptureSession.h"
+#include "tests/support/OffscreenShow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,14 +22,10 @@ float Length(Vector3 v) {
 }
 
 TEST(Scenes12State, TimerFieldArmsAndGlState) {
-    ASSERT_EQ(chdir(VELORIN_BIN_DIR), 0);
-    Win32SetProgramDirectory(VELORIN_BIN_DIR);
-    Win32SelectBackend(Win32Backend::Offscreen);
-    Win32SetVirtualClock(true, 0);
-    CaptureSession session;
     std::string error;
-    ASSERT_TRUE(session.startRenderer(640, 480, error)) << error;
-    ASSERT_TRUE(session.loadShow(error)) << error;
+    const std::unique_ptr<CaptureSession> show = StartOffscreenShow(640, 480, error);
+    ASSERT_NE(show, nullptr) << error;
+    CaptureSession& session = *show;
 
     // Scene 1's load step started the timer and set up the orbiting shell.
     EXPECT_NE(KeptParticleTimer(), 0u);

@@ -4,18 +4,16 @@
 // its additive render state.
 #include "demo/Timeline.h"
 #include "demo/scenes/SharedObjects.h"
-#include "platform/win32/Win32Testing.h"
 #include "toolkit/effects/ParticleField.h"
-#include "tools/capture/CaptureSession.h"
+#include "tests/support/OffscreenShow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,14 +25,10 @@ GLfloat LinearAttenuation() {
 }
 
 TEST(Scenes36State, ParticleHandOverLightAndGlState) {
-    ASSERT_EQ(chdir(VELORIN_BIN_DIR), 0);
-    Win32SetProgramDirectory(VELORIN_BIN_DIR);
-    Win32SelectBackend(Win32Backend::Offscreen);
-    Win32SetVirtualClock(true, 0);
-    CaptureSession session;
     std::string error;
-    ASSERT_TRUE(session.startRenderer(640, 480, error)) << error;
-    ASSERT_TRUE(session.loadShow(error)) << error;
+    const std::unique_ptr<CaptureSession> show = StartOffscreenShow(640, 480, error);
+    ASSERT_NE(show, nullptr) << error;
+    CaptureSession& session = *show;
     const ParticleField& field = SharedParticleField();
 
     // Scene 2's first frame sets up the rotating spheres whose rates scene 6 inherits.

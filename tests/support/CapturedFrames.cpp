@@ -18,6 +18,11 @@ constexpr int kBandPixels = kFrameWidth * (kBandEnd - kBandTop);
 
 std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
                                    const std::vector<std::string>& extra) {
+    return CaptureFrames(times, kFrameWidth, kFrameHeight, 31, extra);
+}
+
+std::map<int, Frame> CaptureFrames(const std::vector<double>& times, int width, int height, int fps,
+                                   const std::vector<std::string>& extra) {
     std::string folder = ::testing::TempDir() + "capture-frames-XXXXXX";
     EXPECT_NE(mkdtemp(folder.data()), nullptr);
     std::string at;
@@ -26,8 +31,10 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
         std::snprintf(text, sizeof text, "%s%.3f", at.empty() ? "" : ",", t);
         at += text;
     }
-    std::vector<std::string> args = {"--size", "640x480", "--fps", "31",
-                                     "--at",   at,        "--out", folder};
+    std::vector<std::string> args = {"--size", std::to_string(width) + "x" + std::to_string(height),
+                                     "--fps",  std::to_string(fps),
+                                     "--at",   at,
+                                     "--out",  folder};
     args.insert(args.end(), extra.begin(), extra.end());
     EXPECT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture", args, nullptr,
                          ProgramOutput::Discarded),
@@ -40,10 +47,10 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
         const std::string path = folder + name;
         Frame frame;
         EXPECT_TRUE(readPngFile(path, frame.width, frame.height, frame.rgb)) << path;
-        EXPECT_EQ(frame.width, kFrameWidth);
-        EXPECT_EQ(frame.height, kFrameHeight);
+        EXPECT_EQ(frame.width, width);
+        EXPECT_EQ(frame.height, height);
         std::remove(path.c_str());
-        frames[static_cast<int>(t * 1000.0 + 0.5)] = frame;
+        frames[FrameKey(t)] = frame;
     }
     rmdir(folder.c_str());
     return frames;

@@ -30,6 +30,14 @@ struct Frame {
 // are reported as test failures; a frame that could not be read is empty.
 std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
                                    const std::vector<std::string>& extra = {});
+// The key of a music time in the frame maps: milliseconds, rounded.
+inline int FrameKey(double seconds) {
+    return static_cast<int>(seconds * 1000.0 + 0.5);
+}
+
+// The same at another size and rate (the band measures below are for 640 x 480 frames).
+std::map<int, Frame> CaptureFrames(const std::vector<double>& times, int width, int height, int fps,
+                                   const std::vector<std::string>& extra);
 
 bool Black(const std::array<int, 3>& p);
 // Every channel at least 200 / at least 235.

@@ -11,3 +11,7 @@ enum class ProgramOutput { Shown, Discarded };
 // it could not be started or did not exit normally.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                char** environment = nullptr, ProgramOutput output = ProgramOutput::Shown);
+
+// As runProgram, with the program's standard output and error both collected into output.
+int runProgramCollecting(const std::string& program, const std::vector<std::string>& args,
+                         char** environment, std::string& output);

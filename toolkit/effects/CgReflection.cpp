@@ -81,9 +81,54 @@ bool CgReflection::checkCgError() {
     return false;
 }
 
+// The steps of load on one program stop at its first failure: each later call on an invalid
+// handle would raise an error of its own, and the first one's text is the one that explains.
+class CgReflection::ProgramSteps {
+public:
+    ProgramSteps(CgReflection& effect, CGprogram& program) : effect_(effect), program_(program) {}
+
+    void create(const char* path, CGprofile profile) {
+        program_ = cgCreateProgramFromFile(effect_.cg_->context, CG_SOURCE, path, profile, nullptr,
+                                           nullptr);
+        check();
+    }
+    void loadProgram() {
+        if (ok_) {
+            cgGLLoadProgram(program_);
+            check();
+        }
+    }
+    void find(CGparameter& parameter, const char* name) {
+        if (ok_) {
+            parameter = cgGetNamedParameter(program_, name);
+            check();
+        }
+    }
+    void findAll(CGparameter* const* parameters, const char* const* names, int count) {
+        if (ok_) {
+            for (int i = 0; i < count; ++i) {
+                *parameters[i] = cgGetNamedParameter(program_, names[i]);
+            }
+            check();
+        }
+    }
+    void bind() {
+        if (ok_) {
+            cgGLBindProgram(program_);
+        }
+    }
+    bool usable() const { return ok_ && program_ != nullptr; }
+
+private:
+    void check() { ok_ = effect_.checkCgError() && ok_; }
+
+    CgReflection& effect_;
+    CGprogram& program_;
+    bool ok_ = true;
+};
+
 bool CgReflection::load() {
     TempFile holder;
-    bool ok = true;
 
     cg_->context = cgCreateContext();
     cg_->vertexProfile = cgGLGetLatestProfile(CG_GL_VERTEX);
@@ -91,38 +136,26 @@ bool CgReflection::load() {
     cgGLSetOptimalOptions(cg_->vertexProfile);
     cgGLSetOptimalOptions(cg_->fragmentProfile);
 
-    const char* path = holder.Extract(kVertexProgramEntry);
-    cg_->vertexProgram = cgCreateProgramFromFile(cg_->context, CG_SOURCE, path, cg_->vertexProfile,
-                                                 nullptr, nullptr);
-    ok = checkCgError() && ok;
-    path = holder.Extract(kFragmentProgramEntry);
-    cg_->fragmentProgram = cgCreateProgramFromFile(cg_->context, CG_SOURCE, path,
-                                                   cg_->fragmentProfile, nullptr, nullptr);
-    ok = checkCgError() && ok;
+    ProgramSteps vertex(*this, cg_->vertexProgram);
+    ProgramSteps fragment(*this, cg_->fragmentProgram);
+    vertex.create(holder.Extract(kVertexProgramEntry), cg_->vertexProfile);
+    fragment.create(holder.Extract(kFragmentProgramEntry), cg_->fragmentProfile);
 
-    cgGLLoadProgram(cg_->vertexProgram);
-    ok = checkCgError() && ok;
-    cgGLLoadProgram(cg_->fragmentProgram);
-    ok = checkCgError() && ok;
+    vertex.loadProgram();
+    fragment.loadProgram();
 
-    cg_->mtrx4x4ObjToClip = cgGetNamedParameter(cg_->vertexProgram, "mtrx4x4ObjToClip");
-    ok = checkCgError() && ok;
-    cg_->mtrx4x4ObjToWorld = cgGetNamedParameter(cg_->vertexProgram, "mtrx4x4ObjToWorld");
-    ok = checkCgError() && ok;
-    cg_->pntEyePositionObjSpace = cgGetNamedParameter(cg_->vertexProgram, "pntEyePositionObjSpace");
-    ok = checkCgError() && ok;
-    cg_->texNormalmap = cgGetNamedParameter(cg_->fragmentProgram, "texNormalmap");
-    ok = checkCgError() && ok;
-    cg_->texReflection = cgGetNamedParameter(cg_->fragmentProgram, "texReflection");
-    ok = checkCgError() && ok;
-    cg_->X = cgGetNamedParameter(cg_->vertexProgram, "X");
-    cg_->Y = cgGetNamedParameter(cg_->vertexProgram, "Y");
-    cg_->Z = cgGetNamedParameter(cg_->vertexProgram, "Z");
-    ok = checkCgError() && ok;
+    vertex.find(cg_->mtrx4x4ObjToClip, "mtrx4x4ObjToClip");
+    vertex.find(cg_->mtrx4x4ObjToWorld, "mtrx4x4ObjToWorld");
+    vertex.find(cg_->pntEyePositionObjSpace, "pntEyePositionObjSpace");
+    fragment.find(cg_->texNormalmap, "texNormalmap");
+    fragment.find(cg_->texReflection, "texReflection");
+    CGparameter* const axes[3] = {&cg_->X, &cg_->Y, &cg_->Z};
+    const char* const axisNames[3] = {"X", "Y", "Z"};
+    vertex.findAll(axes, axisNames, 3);
 
-    cgGLBindProgram(cg_->vertexProgram);
-    cgGLBindProgram(cg_->fragmentProgram);
-    usable_ = ok && cg_->vertexProgram != nullptr && cg_->fragmentProgram != nullptr;
+    vertex.bind();
+    fragment.bind();
+    usable_ = vertex.usable() && fragment.usable();
 
     loadJpegTexture(holder.Extract(kNormalMapEntry), normalMap_.name, GL_LINEAR, GL_LINEAR,
                     GL_TEXTURE_2D, GL_TEXTURE_2D);

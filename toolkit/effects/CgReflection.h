@@ -34,9 +34,10 @@ public:
     CgReflection& operator=(const CgReflection&) = delete;
 
     // Compiles and loads both programs, looks up their parameters, binds them, loads the
-    // normal map and creates the empty 256 x 256 RGBA8 cube map. Every Cg failure is shown
-    // once in an "ERROR" box with the error's text; the programs are then not used by draw.
-    // Always true.
+    // normal map and creates the empty 256 x 256 RGBA8 cube map. A program's first Cg failure
+    // is shown in an "ERROR" box with the error's text and the later steps on that program are
+    // left out (so one broken shader text gives one box); the programs are then not used by
+    // draw. Always true.
     bool load();
 
     // Renders drawEnvironment (drawing the surroundings in the current modelview space) once
@@ -71,6 +72,8 @@ private:
     // The Cg context, programs, parameters and profiles; defined with the Cg run time in the
     // source file, so users of the effect see no Cg types. Always present.
     struct CgHandles;
+    // The load steps on one of the two programs, which stop at its first failure.
+    class ProgramSteps;
 
     TextureRecord normalMap_;
     TextureRecord cubeMap_;

@@ -14,6 +14,12 @@ void end2D();
 // (0, 1) at (x, y + h), (1, 1) at (x + w, y + h), (1, 0) at (x + w, y). Sets no other state.
 void drawTexturedQuad(float x, float y, float w, float h, GLuint texture);
 
+// A full-screen picture behind everything: begin2D(0, 0, width, height), depth writes off, the
+// texture bound and one quad showing columns left .. right of it (texture coordinates
+// (left, 1) at the top-left corner, (right, 1) top-right, (right, 0) bottom-right, (left, 0)
+// bottom-left), depth writes on, end2D. Sets no colour or other state.
+void drawBackdrop(float width, float height, GLuint texture, float left = 0.0f, float right = 1.0f);
+
 // glColor3ub(r, g, b) and the two vertices (0, y), (width, y); called inside the caller's
 // glBegin(GL_LINES) ... glEnd.
 void emitSpan(float width, float y, GLubyte r, GLubyte g, GLubyte b);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,18 +47,6 @@ int runError(const std::string& text) {
     return kRunError;
 }
 
-// A time past the end of the music is the end, with a warning: the show has nothing later.
-double clampedToMusic(double seconds, double length) {
-    if (length > 0.0 && seconds > length) {
-        std::fprintf(stderr,
-                     "velorin-capture: warning: %.3f s lies past the end of the music (%.3f s); "
-                     "%.3f s is used\n",
-                     seconds, length, length);
-        return length;
-    }
-    return seconds;
-}
-
 // The scene the time table gives a music time.
 int sceneOfTime(double seconds) {
     for (int scene = 12; scene > 1; --scene) {
@@ -88,6 +77,28 @@ std::string programDirectory() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// Whether the pack at path can be read: false with a one-line reason that tells a missing pack
+// from one that is there but cannot be read (with the system's reason).
+bool dataPackReadable(const std::string& path, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+    } else if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (errno == ENOENT) {
+        error = "missing data pack " + path + " (build the assetgen target)";
+    } else {
+        error = "cannot read data pack " + path + ": " + std::strerror(errno);
+    }
+    return false;
+}
+
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -101,7 +112,7 @@ private:
     int timedemo();
     int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
 
-    const CaptureOptions& options_;
+    CaptureOptions options_; // a copy: times past the music are clamped in it
     std::string outDir_;
     std::string video_;
     std::string ffmpeg_;
@@ -130,6 +141,10 @@ int Capture::startShow() {
 }
 
 int Capture::renderFrames() {
+    // The show has nothing after the music: later times are its end, with a warning.
+    for (const std::string& warning : clampTimesToMusic(options_, session_.sound().duration())) {
+        std::fprintf(stderr, "velorin-capture: warning: %s\n", warning.c_str());
+    }
     const int rate = simulationRate(options_.fps);
     std::vector<double> targets;
     double audioStart = 0.0;
@@ -137,14 +152,10 @@ int Capture::renderFrames() {
     if (!options_.at.empty()) {
         targets = options_.at;
         std::sort(targets.begin(), targets.end());
-        for (double& target : targets) {
-            target = clampedToMusic(target, length);
-        }
     } else {
-        const double to = options_.toEnd ? length : clampedToMusic(options_.to, length);
-        const double from = clampedToMusic(options_.hasRange ? options_.from : 0.0, length);
-        targets = rangeTargets(from, to, options_.fps);
-        audioStart = from;
+        const double to = options_.toEnd ? length : options_.to;
+        targets = rangeTargets(options_.hasRange ? options_.from : 0.0, to, options_.fps);
+        audioStart = options_.hasRange ? options_.from : 0.0;
     }
     const std::vector<ScheduledFrame> frames = buildSchedule(targets, options_.replay, rate);
 
@@ -168,7 +179,9 @@ int Capture::renderFrames() {
             if (!video_.empty()) {
                 if (!pipe.write(rgb.data())) {
                     progress.finish();
-                    return runError("ffmpeg stopped taking frames");
+                    pipe.finish();
+                    return runError("ffmpeg stopped taking frames, " + video_ +
+                                    " is not complete (" + pipe.failure() + ")");
                 }
             } else {
                 const std::string path = outDir_ + "/" + frameFileName(frame.time);
@@ -185,7 +198,7 @@ int Capture::renderFrames() {
     progress.finish();
     if (!video_.empty()) {
         if (!pipe.finish()) {
-            return runError("ffmpeg failed to write " + video_);
+            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure());
         }
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
     }
@@ -291,8 +304,8 @@ int main(int argc, char** argv) {
     const std::string programDir = programDirectory();
     for (const char* pack : {"data2.zpk", "data.zpk"}) {
         const std::string path = programDir + "/" + pack;
-        if (access(path.c_str(), R_OK) != 0) {
-            return usageError("missing data pack " + path + " (build the assetgen target)");
+        if (!dataPackReadable(path, error)) {
+            return usageError(error);
         }
     }
     if (chdir(programDir.c_str()) != 0) {

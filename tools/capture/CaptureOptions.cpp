@@ -328,6 +328,28 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     return true;
 }
 
+std::vector<std::string> clampTimesToMusic(CaptureOptions& options, double musicSeconds) {
+    std::vector<std::string> warnings;
+    const auto clamp = [&](const char* option, double& seconds) {
+        if (musicSeconds > 0.0 && seconds > musicSeconds) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%s %g is past the end of the music (%.3f s); %.3f s is used", option,
+                          seconds, musicSeconds, musicSeconds);
+            warnings.push_back(text);
+            seconds = musicSeconds;
+        }
+    };
+    for (double& seconds : options.at) {
+        clamp("--at", seconds);
+    }
+    if (options.hasRange) {
+        clamp("--from", options.from);
+        clamp("--to", options.to);
+    }
+    return warnings;
+}
+
 int simulationRate(int fps) {
     int rate = fps;
     while (rate < 31) {

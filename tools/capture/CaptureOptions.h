@@ -54,6 +54,11 @@ struct CaptureOptions {
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
                          std::string& error);
 
+// Every time asked for (--at, --from, --to) past the end of the music, which is musicSeconds
+// long, becomes the end; one warning line for each, e.g. "--at 9999 is past the end of the
+// music (241.000 s); 241.000 s is used".
+std::vector<std::string> clampTimesToMusic(CaptureOptions& options, double musicSeconds);
+
 // The rate the show is simulated at: the requested rate, multiplied up to at least 31.
 int simulationRate(int fps);
 

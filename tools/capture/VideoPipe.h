@@ -1,5 +1,8 @@
 // Frames piped to ffmpeg, which encodes them (H.264, yuv420p) and muxes in the music.
-// ffmpeg is started directly (no shell), so file names are passed as they are.
+// ffmpeg is started directly (no shell), so file names are passed as they are. Its error
+// output is collected (and passed on to ours): ffmpeg can report a failed write, such as a
+// full disk, and still exit with status 0, so finish also looks at what it said and at the
+// file it wrote.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +26,24 @@ public:
                double audioStart, const std::string& output);
     // One frame, rows top to bottom. False when ffmpeg stopped taking frames.
     bool write(const uint8_t* rgb);
-    // Closes the pipe; true when ffmpeg exited with status 0.
+    // Closes the pipe and waits for ffmpeg. True only when ffmpeg exited with status 0 and
+    // reported no error, and, when the output is a regular file, it is not empty and (where
+    // ffprobe is installed) readable as a video. Otherwise failure() says why.
     bool finish();
+    const std::string& failure() const { return failure_; }
 
 private:
+    // Reads what ffmpeg has written to its error output so far (all of it, up to its end,
+    // when wait is set) and passes it on to our standard error.
+    void drainErrors(bool wait);
+    bool outputLooksWhole();
+
     int fd_ = -1;
+    int errorFd_ = -1;
     pid_t child_ = -1;
     std::size_t frameBytes_ = 0;
+    std::string ffmpeg_;
+    std::string output_;
+    std::string errors_;
+    std::string failure_;
 };

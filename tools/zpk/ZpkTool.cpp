@@ -4,10 +4,12 @@
 #include "resources/PackIndex.h"
 #include "resources/PackWriter.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,13 +31,75 @@ constexpr const char* kUsageText =
     "\n"
     "Exit status: 0 success, 1 a failed operation or a damaged pack, 2 wrong usage.\n";
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+// The whole contents of a regular file or a pipe. False with the reason for anything else
+// (a folder, a device) and for any failure of the system.
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemReason();
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        reason = systemReason();
+    } else if (S_ISDIR(info.st_mode)) {
+        reason = std::strerror(EISDIR);
+        ok = false;
+    } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        reason = "not a regular file";
+        ok = false;
+    }
+    bytes.clear();
+    uint8_t buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = systemReason();
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Writes bytes to path (created or truncated; a device such as /dev/stdout is written too).
+bool writeBytes(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = systemReason();
+        return false;
+    }
+    bool ok = true;
+    while (ok && size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = systemReason();
+            ok = false;
+        } else {
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+    if (::close(fd) != 0 && ok) {
+        reason = systemReason();
+        ok = false;
+    }
+    return ok;
 }
 
 // A pack entry id: a decimal number below 65535.
@@ -144,8 +208,9 @@ int ZpkTool::usage() {
 }
 
 bool ZpkTool::readPack(const std::string& path, std::vector<uint8_t>& image) {
-    if (!readFile(path, image)) {
-        err_ << "zpk: cannot read " << path << "\n";
+    std::string reason;
+    if (!readFile(path, image, reason)) {
+        err_ << "zpk: cannot read " << path << ": " << reason << "\n";
         return false;
     }
     if (!hasPackMagic(image.data(), image.size())) {
@@ -196,12 +261,9 @@ int ZpkTool::extract(const std::string& pack, const std::string& idText,
         if (entry.id != id) {
             continue;
         }
-        std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data() + kPackDataBase + entry.offset),
-                  static_cast<std::streamsize>(entry.size));
-        out.close();
-        if (!out) {
-            err_ << "zpk: cannot write " << outFile << "\n";
+        std::string reason;
+        if (!writeBytes(outFile, image.data() + kPackDataBase + entry.offset, entry.size, reason)) {
+            err_ << "zpk: cannot write " << outFile << ": " << reason << "\n";
             return kFailed;
         }
         return kOk;
@@ -222,8 +284,9 @@ int ZpkTool::create(const std::string& pack, const std::vector<std::string>& ass
         }
         const std::string file = assignment.substr(equals + 1);
         std::vector<uint8_t> data;
-        if (!readFile(file, data)) {
-            err_ << "zpk: cannot read " << file << "\n";
+        std::string reason;
+        if (!readFile(file, data, reason)) {
+            err_ << "zpk: cannot read " << file << ": " << reason << "\n";
             return kFailed;
         }
         if (!writer.add(id, std::move(data))) {
@@ -231,8 +294,9 @@ int ZpkTool::create(const std::string& pack, const std::vector<std::string>& ass
             return kFailed;
         }
     }
-    if (!writer.writeFile(pack)) {
-        err_ << "zpk: cannot write " << pack << "\n";
+    std::string reason;
+    if (!writer.writeFile(pack, reason)) {
+        err_ << "zpk: cannot write " << pack << ": " << reason << "\n";
         return kFailed;
     }
     return kOk;

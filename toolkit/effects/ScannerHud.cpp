@@ -1,0 +1,498 @@
+#include "toolkit/effects/ScannerHud.h"
+
+#include "toolkit/math/Overlay2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+constexpr uint8_t kOrange[4] = {125, 81, 16, 255};
+constexpr uint8_t kArcWhite[4] = {255, 255, 255, 70};
+constexpr int kInnerRadius = 219;
+constexpr int kOuterRadius = 254;
+
+// Where the display's centre lens sits, as fractions W / kCentreX, H / kCentreY.
+constexpr float kCentreX = 1.5657493f;
+constexpr float kCentreY = 2.1333334f;
+// Each ring level is this much smaller than the one before.
+constexpr float kLevelScale = 0.846f;
+// The visible disc is larger than the mask, leaving an orange rim.
+constexpr float kCentreDiscScale = 0.27f;
+constexpr float kCentreMaskScale = 0.264f;
+constexpr float kDiscInset = 0.004f;
+constexpr float kMaskInset = 0.011f;
+constexpr GLubyte kInterior[3] = {101, 68, 9};
+
+void setPixel(std::vector<uint8_t>& rgba, int size, int row, int column, const uint8_t (&c)[4]) {
+    uint8_t* p = &rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+    p[0] = c[0];
+    p[1] = c[1];
+    p[2] = c[2];
+    p[3] = c[3];
+}
+
+uint8_t red(const std::vector<uint8_t>& rgba, int size, int row, int column) {
+    return rgba[(static_cast<std::size_t>(row) * size + column) * 4];
+}
+
+// Where points of the current modelview space land in the window: the product of the
+// projection and modelview matrices and the viewport.
+struct WindowTransform {
+    float m[16];
+    GLint viewport[4];
+
+    static WindowTransform current() {
+        WindowTransform t;
+        float projection[16];
+        float modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetIntegerv(GL_VIEWPORT, t.viewport);
+        for (int c = 0; c < 4; ++c) {
+            for (int r = 0; r < 4; ++r) {
+                float sum = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    sum += projection[4 * k + r] * modelview[4 * c + k];
+                }
+                t.m[4 * c + r] = sum;
+            }
+        }
+        return t;
+    }
+
+    // Window coordinates of (x, y, 0); false when the point cannot be projected.
+    bool window(double x, double y, double& wx, double& wy) const {
+        const double cx = m[0] * x + m[4] * y + m[12];
+        const double cy = m[1] * x + m[5] * y + m[13];
+        const double cw = m[3] * x + m[7] * y + m[15];
+        if (!(cw > 1e-9)) {
+            return false;
+        }
+        wx = viewport[0] + (cx / cw + 1.0) * 0.5 * viewport[2];
+        wy = viewport[1] + (cy / cw + 1.0) * 0.5 * viewport[3];
+        return true;
+    }
+};
+
+// The scissor rectangle around the texels of one arc texture that are not clear, for its quad
+// (-w/2, -h/2, w, h) in the space of t. The texture repeats, so the linear filter reads texels
+// of one border at the other: a box touching a border spans the whole texture along that axis.
+// The box's corners go to the window, then a margin of two pixels. False when no rectangle can
+// be made (the quad is then drawn whole).
+bool arcScissor(const WindowTransform& t, const ScannerHud::TexelBox& box, float w, float h) {
+    constexpr int kLast = ScannerHud::kArcSize - 1;
+    constexpr double kMarginTexels = 2.0;
+    constexpr double kMarginPixels = 2.0;
+    if (box.minColumn > box.maxColumn) {
+        return false;
+    }
+    const bool wrapsX = box.minColumn <= 1 || box.maxColumn >= kLast - 1;
+    const bool wrapsY = box.minRow <= 1 || box.maxRow >= kLast - 1;
+    const double size = ScannerHud::kArcSize;
+    const double s0 = wrapsX ? 0.0 : (box.minColumn - kMarginTexels) / size;
+    const double s1 = wrapsX ? 1.0 : (box.maxColumn + 1 + kMarginTexels) / size;
+    const double t0 = wrapsY ? 0.0 : (box.minRow - kMarginTexels) / size;
+    const double t1 = wrapsY ? 1.0 : (box.maxRow + 1 + kMarginTexels) / size;
+    double left = 1e30, right = -1e30, bottom = 1e30, top = -1e30;
+    for (double s : {s0, s1}) {
+        for (double tt : {t0, t1}) {
+            // Texture coordinate (s, t) lies at (-w/2 + s w, -h/2 + t h) on the quad.
+            double wx = 0.0, wy = 0.0;
+            if (!t.window(-w / 2.0 + s * w, -h / 2.0 + tt * h, wx, wy)) {
+                return false;
+            }
+            left = std::min(left, wx);
+            right = std::max(right, wx);
+            bottom = std::min(bottom, wy);
+            top = std::max(top, wy);
+        }
+    }
+    const double x0 = std::floor(left - kMarginPixels);
+    const double y0 = std::floor(bottom - kMarginPixels);
+    const double x1 = std::ceil(right + kMarginPixels);
+    const double y1 = std::ceil(top + kMarginPixels);
+    const double limit = 1e6;
+    if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit)) {
+        return false;
+    }
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+              static_cast<GLsizei>(y1 - y0));
+    return true;
+}
+
+void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
+    if (record.name == 0) {
+        glGenTextures(1, &record.name);
+    }
+    glBindTexture(GL_TEXTURE_2D, record.name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void drawScreenQuad(float width, float height) {
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(width, 0.0f);
+    glVertex2f(width, height);
+    glVertex2f(0.0f, height);
+    glEnd();
+}
+
+void drawLink(const Vec3& from, const Vec3& to) {
+    glBegin(GL_LINES);
+    glVertex2f(from.x, from.y);
+    glVertex2f(to.x, to.y);
+    glEnd();
+}
+
+void startMask() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+} // namespace
+
+const std::array<ScannerHud::ArcSegment, ScannerHud::kSegments> ScannerHud::kArcTable = {{
+    {20.0f, 30.0f},
+    {51.0f, 20.0f},
+    {72.0f, 28.0f},
+    {101.0f, 15.0f},
+    {117.0f, 44.5f},
+    {162.5f, 20.5f},
+    {184.0f, 10.0f},
+    {195.0f, 32.0f},
+    {228.0f, 40.0f},
+    {269.0f, 48.0f},
+    {318.0f, 21.0f},
+    {340.0f, 20.0f},
+    {1.0f, 18.0f},
+}};
+
+ScannerHud::ScannerHud() {
+    for (Vec3& p : points_) {
+        p.setAll(0.0f);
+    }
+}
+
+bool ScannerHud::angleInSegment(double u, const ArcSegment& segment) {
+    const double s = segment.start;
+    const double e = static_cast<double>(segment.start) + segment.span;
+    if (e <= 360.0) {
+        return s < u && u < e;
+    }
+    return u > s || u < e - 360.0;
+}
+
+void ScannerHud::paintArc(int segment, std::vector<uint8_t>& rgba) {
+    const int n = kArcSize;
+    rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
+    const ArcSegment& arc = kArcTable[segment];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            double u = std::atan2(256.0 - i, j - 256.0) * kDegreesPerRadian;
+            if (u < 0.0) {
+                u += 360.0;
+            }
+            const int r = static_cast<int>(
+                std::sqrt(static_cast<double>((255 - i) * (255 - i) + (255 - j) * (255 - j))));
+            if (r >= kInnerRadius && r <= kOuterRadius && angleInSegment(u, arc)) {
+                setPixel(rgba, n, i, j, kArcWhite);
+            }
+        }
+    }
+    // The outline: every white pixel next to a clear one turns orange with its four
+    // neighbours, in raster order, each test seeing what earlier ones wrote.
+    for (int i = 1; i < n - 1; ++i) {
+        for (int j = 1; j < n - 1; ++j) {
+            if (red(rgba, n, i, j) != 255) {
+                continue;
+            }
+            if (red(rgba, n, i, j - 1) == 0 || red(rgba, n, i, j + 1) == 0 ||
+                red(rgba, n, i - 1, j) == 0 || red(rgba, n, i + 1, j) == 0) {
+                setPixel(rgba, n, i, j, kOrange);
+                setPixel(rgba, n, i, j - 1, kOrange);
+                setPixel(rgba, n, i, j + 1, kOrange);
+                setPixel(rgba, n, i - 1, j, kOrange);
+                setPixel(rgba, n, i + 1, j, kOrange);
+            }
+        }
+    }
+}
+
+ScannerHud::TexelBox ScannerHud::opaqueBox(const std::vector<uint8_t>& rgba, int size) {
+    TexelBox box{size, -1, size, -1};
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            if (rgba[(static_cast<std::size_t>(i) * size + j) * 4 + 3] != 0) {
+                box.minRow = std::min(box.minRow, i);
+                box.maxRow = std::max(box.maxRow, i);
+                box.minColumn = std::min(box.minColumn, j);
+                box.maxColumn = std::max(box.maxColumn, j);
+            }
+        }
+    }
+    return box;
+}
+
+void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
+    const int n = kDiscSize;
+    rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const int r = static_cast<int>(
+                std::sqrt(static_cast<double>((128 - i) * (128 - i) + (128 - j) * (128 - j))));
+            if (r < 128) {
+                setPixel(rgba, n, i, j, kOrange);
+            }
+        }
+    }
+}
+
+void ScannerHud::prepare() {
+    for (Vec3& p : points_) {
+        p.setAll(0.0f);
+    }
+    std::vector<uint8_t> work;
+    for (int segment = 0; segment < kSegments; ++segment) {
+        paintArc(segment, work);
+        arcBoxes_[segment] = opaqueBox(work, kArcSize);
+        uploadRgba(arcTextures_[segment], kArcSize, work);
+    }
+    paintDisc(work);
+    uploadRgba(disc_, kDiscSize, work);
+}
+
+ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float active) {
+    UnfoldStep step;
+    if (!(active > 0.0f)) {
+        return step;
+    }
+    const float w = width / 2.0f;
+    const float h = height / 1.5f;
+    Vec3* p = points_.data();
+    if (p[1].x > -0.3f * w) {
+        step.phase = 1;
+        p[1].x -= 0.02f * w;
+        p[1].y += 0.025f * h;
+        p[2] = p[1];
+        p[3] = p[2];
+        p[5].y -= 0.027f * h;
+        p[5].x += 0.016f * w;
+        p[6] = p[5];
+        p[7] = p[6];
+    } else if (p[3].x > -0.57f * w) {
+        step.phase = 2;
+        p[3].x -= 0.02f * w;
+        scaleA_.x += 0.02f;
+        scaleA_.y += 0.02f;
+        step.boostA = true;
+    } else if (scaleB_.x < 0.49f) {
+        step.phase = 3;
+        scaleB_.x += 0.03f;
+        scaleB_.y += 0.03f;
+        p[7].x -= 0.03f * w;
+        step.boostB = true;
+    } else if (scaleC_.x < 0.3f) {
+        step.phase = 4;
+        scaleC_.x += 0.03f;
+        scaleC_.y += 0.03f;
+        step.boostC = true;
+    }
+    return step;
+}
+
+void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
+    RingSet& ring = rings_[lens];
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    for (int level = 0; level < ring.levels; ++level) {
+        glScalef(kLevelScale, kLevelScale, 0.0f);
+        glPushMatrix();
+        glRotatef(level == 0 ? -ring.ringAngle : ring.ringAngle, 0.0f, 0.0f, 1.0f);
+        const WindowTransform transform = scissor_ ? WindowTransform::current() : WindowTransform{};
+        for (int segment = 0; segment < ring.segments; ++segment) {
+            if (scissor_ && arcScissor(transform, arcBoxes_[segment], w, h)) {
+                glEnable(GL_SCISSOR_TEST);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glPopMatrix();
+    }
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    ring.ringAngle += boost ? 9.0f : 1.0f;
+}
+
+// The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 are the
+// same on a 4 : 3 screen; on any other the smaller keeps the rings round, so that their
+// spinning levels stay on their lens.
+float ScannerHud::lensSide(float width, float height) {
+    return std::min(width / 2.0f, height / 1.5f);
+}
+
+void ScannerHud::drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const {
+    glTranslatef(at.x, at.y, 0.0f);
+    glScalef(scaleX, scaleY, 0.0f);
+    drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, disc_.name);
+}
+
+ScannerHud::WindowRect ScannerHud::maskBounds(int lens, float width, float height) const {
+    constexpr double kMarginPixels = 2.0;
+    const Vec3& at = lens == 0   ? points_[0]
+                     : lens == 1 ? points_[3]
+                     : lens == 2 ? points_[5]
+                                 : points_[7];
+    double sx = kCentreMaskScale;
+    double sy = kCentreMaskScale;
+    if (lens > 0) {
+        const Vec3& scale = lens == 1 ? scaleB_ : lens == 2 ? scaleA_ : scaleC_;
+        sx = scale.x - kMaskInset;
+        sy = scale.y - kMaskInset;
+    }
+    // The disc quad is a square of side lensSide(W, H), centred on the lens.
+    const double side = lensSide(width, height);
+    const double rx = std::fabs(sx) * side / 2.0 + kMarginPixels;
+    const double ry = std::fabs(sy) * side / 2.0 + kMarginPixels;
+    const double cx = width / kCentreX + at.x;
+    const double cy = height - (height / kCentreY + at.y);
+    const int x0 = static_cast<int>(std::floor(cx - rx));
+    const int y0 = static_cast<int>(std::floor(cy - ry));
+    const int x1 = static_cast<int>(std::ceil(cx + rx));
+    const int y1 = static_cast<int>(std::ceil(cy + ry));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ScannerHud::WindowRect ScannerHud::maskBounds(int first, int last, float width,
+                                              float height) const {
+    WindowRect all = maskBounds(first, width, height);
+    for (int lens = first + 1; lens <= last; ++lens) {
+        const WindowRect r = maskBounds(lens, width, height);
+        const int x1 = std::max(all.x + all.width, r.x + r.width);
+        const int y1 = std::max(all.y + all.height, r.y + r.height);
+        all.x = std::min(all.x, r.x);
+        all.y = std::min(all.y, r.y);
+        all.width = x1 - all.x;
+        all.height = y1 - all.y;
+    }
+    return all;
+}
+
+// The dark brown fill where the stencil holds 1 (inside the masks of the lenses first to
+// last), then the state both lens operations leave.
+void ScannerHud::fillMaskedInterior(float width, float height, int firstLens, int lastLens) const {
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(kInterior[0], kInterior[1], kInterior[2]);
+    if (scissor_) {
+        const WindowRect r = maskBounds(firstLens, lastLens, width, height);
+        glScissor(r.x, r.y, r.width, r.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    drawScreenQuad(width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void ScannerHud::drawLenses(float width, float height, float active) {
+    const UnfoldStep step = unfold(width, height, active);
+    const float w = lensSide(width, height);
+    const float h = w;
+    const Vec3* p = points_.data();
+
+    begin2D(0.0f, 0.0f, width, height);
+    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+
+    glPushMatrix();
+    glScalef(0.46f, 0.46f, 0.0f);
+    drawRingSet(0, w, h, false);
+    glPopMatrix();
+    struct Lens {
+        const Vec3& at;
+        const Vec3& scale;
+        bool boost;
+    };
+    const Lens lenses[3] = {
+        {p[3], scaleB_, step.boostB}, {p[5], scaleA_, step.boostA}, {p[7], scaleC_, step.boostC}};
+    for (int i = 0; i < 3; ++i) {
+        glPushMatrix();
+        glTranslatef(lenses[i].at.x, lenses[i].at.y, 0.0f);
+        glScalef(1.65f, 1.65f, 0.0f);
+        glScalef(lenses[i].scale.x, lenses[i].scale.y, 0.0f);
+        drawRingSet(i + 1, w, h, lenses[i].boost);
+        glPopMatrix();
+    }
+    glColor3f(0.0f, 0.0f, 0.0f);
+
+    glDisable(GL_DEPTH_TEST);
+    glLineWidth(3.0f);
+    drawLink(p[0], p[1]);
+    drawLink(p[2], p[3]);
+    drawLink(p[4], p[5]);
+    drawLink(p[6], p[7]);
+    glLineWidth(1.0f);
+
+    glEnable(GL_ALPHA_TEST);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    drawLensDisc(p[0], kCentreDiscScale, kCentreDiscScale, w, h);
+    glPopMatrix();
+    for (const Lens& lens : lenses) {
+        glPushMatrix();
+        drawLensDisc(lens.at, lens.scale.x - kDiscInset, lens.scale.y - kDiscInset, w, h);
+        glPopMatrix();
+    }
+
+    startMask();
+    glPushMatrix();
+    drawLensDisc(p[0], kCentreMaskScale, kCentreMaskScale, w, h);
+    glPopMatrix();
+    glPushMatrix();
+    drawLensDisc(p[3], scaleB_.x - kMaskInset, scaleB_.y - kMaskInset, w, h);
+    glPopMatrix();
+    drawLensDisc(p[5], scaleA_.x - kMaskInset, scaleA_.y - kMaskInset, w, h);
+
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    fillMaskedInterior(width, height, 0, 2);
+    glDepthMask(GL_TRUE);
+    end2D();
+}
+
+void ScannerHud::maskLastLens(float width, float height) {
+    const float w = lensSide(width, height);
+    const float h = w;
+    begin2D(0.0f, 0.0f, width, height);
+    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glDepthMask(GL_FALSE);
+    startMask();
+    drawLensDisc(points_[7], scaleC_.x - kMaskInset, scaleC_.y - kMaskInset, w, h);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    fillMaskedInterior(width, height, 3, 3);
+    end2D();
+    glDepthMask(GL_TRUE);
+}
