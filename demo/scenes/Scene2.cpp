@@ -178,10 +178,12 @@ void Scene2FirstFrame() {
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
     // The ring's strip is the same every frame: built once, replayed for each ring.
-    ringList = glGenLists(1);
-    glNewList(ringList, GL_COMPILE);
-    gluDisk(quadric, 2.4, 3.9, 46, 1);
-    glEndList();
+    if (ringList == 0) {
+        ringList = glGenLists(1);
+        glNewList(ringList, GL_COMPILE);
+        gluDisk(quadric, 2.4, 3.9, 46, 1);
+        glEndList();
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(125.0, 1.33, 0.0001, 70.0);
