@@ -3,6 +3,8 @@
 //   BM_Scene1Reveal      6 s: glow of 1 layer, swarm, wire front and solid surface
 //   BM_Scene1LateGlow    13.25 .. 14.23 s: the swelling glow, 18 to 26 full-band layers
 //   BM_Scene2Echo        25 s: tunnel, arms, periodic capture and echo overlay, ring chain
+//   BM_Scene2RayBurst    31 s: tunnel and arms with the ray fan at full size (239 additive
+//                        triangles from the centre); the ring chain is scaled away
 //   BM_Scene2Pulse       38 s: as the echo plus the ray burst and the pulsing picture
 //   BM_Scene3Titles      45 s: knot morph, lit column and shaft, shadow passes, sparks, title bars
 //   BM_Scene3Bolts       60 s: knot, streaming shaft, twenty bolts, sparks, spectrum flashes
@@ -48,6 +50,9 @@ void BM_Scene1LateGlow(benchmark::State& state) {
 }
 void BM_Scene2Echo(benchmark::State& state) {
     DrawBenchShowFrames(state, 25.0);
+}
+void BM_Scene2RayBurst(benchmark::State& state) {
+    DrawBenchShowFrames(state, 31.0);
 }
 void BM_Scene2Pulse(benchmark::State& state) {
     DrawBenchShowFrames(state, 38.0);
@@ -183,6 +188,7 @@ void BM_Scene6Fans(benchmark::State& state) {
 BENCHMARK(BM_Scene1Reveal)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene1LateGlow)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Echo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Scene2RayBurst)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene2Pulse)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene3Titles)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Scene3Bolts)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -172,6 +172,18 @@ void DrawEllipsoidAndMesh() {
     glEnable(GL_LIGHTING);
 }
 
+// One title at a grey level, added with the blend function (GL_SRC_COLOR, GL_ONE). A level
+// of 0 or below (the colour is clamped to black) adds nothing, so the quad is not drawn; the
+// colour and the texture binding are left as drawing it would leave them.
+void DrawTitle(float level, float x, float y, float w, float h, uint32_t texture) {
+    glColor3f(level, level, level);
+    if (level > 0.0f) {
+        DrawScreenQuad(x, y, w, h, texture);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+}
+
 } // namespace
 
 Scene1FrameValues Scene1Values(float t) {
@@ -309,17 +321,14 @@ void Scene1Draw() {
     glDisable(GL_DEPTH_TEST);
     const float h = (t - 8.0f) * 8.0f > 0.0f ? (t - 8.0f) * 8.0f : 0.0f;
     const float* level = v.titleLevels;
-    glColor3f(level[0], level[0], level[0]);
-    DrawScreenQuad(20.0f - (t - 0.025f) * 16.0f, 50.0f + (t - 0.025f) * 16.0f, 512.0f, 128.0f,
-                   textures[5]);
-    glColor3f(level[1], level[1], level[1]);
-    DrawScreenQuad(130.0f + (t - 0.5f) * 16.0f, 180.0f + (t - 0.5f) * 16.0f, 512.0f, 128.0f,
-                   textures[6]);
-    glColor3f(level[2], level[2], level[2]);
-    DrawScreenQuad(30.0f + (t - 1.1f) * 16.0f, 360.0f - (t - 1.1f) * 16.0f, 512.0f, 128.0f,
-                   textures[7]);
-    glColor3f(level[3], level[3], level[3]);
-    DrawScreenQuad(64.0f - 4.0f * h, 176.0f - h, 512.0f + 8.0f * h, 128.0f + 2.0f * h, textures[4]);
+    DrawTitle(level[0], 20.0f - (t - 0.025f) * 16.0f, 50.0f + (t - 0.025f) * 16.0f, 512.0f, 128.0f,
+              textures[5]);
+    DrawTitle(level[1], 130.0f + (t - 0.5f) * 16.0f, 180.0f + (t - 0.5f) * 16.0f, 512.0f, 128.0f,
+              textures[6]);
+    DrawTitle(level[2], 30.0f + (t - 1.1f) * 16.0f, 360.0f - (t - 1.1f) * 16.0f, 512.0f, 128.0f,
+              textures[7]);
+    DrawTitle(level[3], 64.0f - 4.0f * h, 176.0f - h, 512.0f + 8.0f * h, 128.0f + 2.0f * h,
+              textures[4]);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

@@ -28,6 +28,7 @@ uint32_t pulseTexture = 0;   // pack 12, mipmapped
 
 TentacleStar star;
 GLUquadric* quadric = nullptr;
+GLuint ringList = 0; // one ring of the chain, compiled from the quadric's disk
 float cameraTiltX = 0.0f;
 float cameraTurnY = 0.0f;
 float tunnelSpin = 0.0f;
@@ -93,7 +94,7 @@ void DrawRingChain() {
         glPushMatrix();
         glRotatef(ringAngles[i], 1.0f, 0.0f, 0.0f);
         glRotatef(ringAngles[i], 0.0f, 1.0f, 0.0f);
-        gluDisk(quadric, 2.4, 3.9, 46, 1);
+        glCallList(ringList);
         glPopMatrix();
     }
     glDisable(GL_BLEND);
@@ -176,6 +177,13 @@ void Scene2FirstFrame() {
     quadric = gluNewQuadric();
     gluQuadricNormals(quadric, GLU_SMOOTH);
     gluQuadricTexture(quadric, GL_TRUE);
+    // The ring's strip is the same every frame: built once, replayed for each ring.
+    if (ringList == 0) {
+        ringList = glGenLists(1);
+        glNewList(ringList, GL_COMPILE);
+        gluDisk(quadric, 2.4, 3.9, 46, 1);
+        glEndList();
+    }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(125.0, 1.33, 0.0001, 70.0);

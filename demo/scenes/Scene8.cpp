@@ -24,6 +24,9 @@ constexpr uint16_t kBackgroundEntry = 7;
 
 TextureRecord backgroundTexture;
 Ellipsoid environmentSphere(20, 20, 7.0f, 7.0f, 7.0f, false, -1.0f, 1.0f);
+// The environment sphere compiled once, so each cube face replays it as one draw instead of
+// a strip per row.
+GLuint environmentList = 0;
 float screenWidth = 0.0f;
 float screenHeight = 0.0f;
 bool screenSizeRead = false;
@@ -95,7 +98,7 @@ void drawEnvironment() {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, NormalRefmapTexture.name);
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    environmentSphere.draw();
+    glCallList(environmentList);
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
     glDisable(GL_LIGHTING);
@@ -114,6 +117,14 @@ bool Scene8Load() {
         LastErrorText = jpegLoadFailureText(path);
     }
     SharedReflection().load();
+    // The arrays the sphere sets are read into the list as it is compiled; the client state
+    // they need is not kept.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    environmentList = glGenLists(1);
+    glNewList(environmentList, GL_COMPILE);
+    environmentSphere.draw();
+    glEndList();
+    glPopClientAttrib();
     return loaded;
 }
 

@@ -84,8 +84,10 @@ void Metaballs::build(float a) {
         cubes_.reset(new CubeRecord[kCubeCount]());
         squares_.reset(new uint8_t[kFlagPoints]());
         crossed_.reset(new CrossedEdge[kGridPoints * 3]());
-        vertexPositions_.reset(new Vector3[kMaxVertices]());
-        vertexNormals_.reset(new Vector3[kMaxVertices]());
+        // Left uninitialised: each frame writes the vertices it draws before reading them,
+        // and the pages past the largest surface are never touched.
+        vertexPositions_.reset(new Vector3[kMaxVertices]);
+        vertexNormals_.reset(new Vector3[kMaxVertices]);
     }
     const float s = 2.0f * a / static_cast<float>(kCubeSide);
     for (int k = 0; k < kGridSide; ++k) {

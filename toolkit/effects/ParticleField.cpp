@@ -135,10 +135,10 @@ int ParticleField::rayTriangleCount() const {
 
 void ParticleField::drawRays() const {
     const int triangles = rayTriangleCount();
+    glBegin(GL_TRIANGLES);
     for (int i = 0; i < triangles; ++i) {
         const Vector3 a = positions_[i];
         const Vector3 b = positions_[i + 1];
-        glBegin(GL_TRIANGLES);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glTexCoord2f(0.5f, 0.5f);
         glVertex3f(0.0f, 0.0f, 0.0f);
@@ -147,6 +147,6 @@ void ParticleField::drawRays() const {
         glVertex3f(a.x, a.y, a.z);
         glTexCoord2f(1.0f, 0.0f);
         glVertex3f(b.x, b.y, b.z);
-        glEnd();
     }
+    glEnd();
 }

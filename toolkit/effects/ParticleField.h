@@ -46,7 +46,7 @@ public:
     // One camera-facing quad of half-size halfSize per particle, at scale x position, drawn in
     // the x-y plane of the inverted model-view rotation. Leaves the matrix as it was.
     void drawSprites(float scale, float halfSize) const;
-    // rayTriangleCount() triangles, each in its own glBegin/glEnd: the origin (white, opaque,
+    // rayTriangleCount() triangles in one glBegin/glEnd: the origin (white, opaque,
     // texture (0.5, 0.5)) to particles i and i + 1 (transparent black, texture (0, 0) and
     // (1, 0)).
     void drawRays() const;

@@ -1,0 +1,128 @@
+// The show's frames at the times listed in tests/golden/frames.txt, rendered by the capture
+// tool and compared with the golden pictures beside the list (FrameMatch.h gives the
+// tolerance). After a change that is meant to alter a picture, scripts/update-golden-frames
+// renders the set again.
+#include "tests/golden/FrameMatch.h"
+#include "tests/golden/GoldenSet.h"
+#include "tests/support/ProgramRun.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/PngFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kGoldenFolder = std::string(VELORIN_SOURCE_DIR) + "/tests/golden";
+
+std::vector<uint8_t> pixels(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) {
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    return out;
+}
+
+TEST(FrameMatch, SharesAndLargestDifferenceOfSmallFrames) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> rgb;
+        std::vector<uint8_t> golden;
+        double share;
+        int largest;
+    };
+    const std::vector<Case> cases = {
+        {"equal", pixels({10, 20, 30, 40, 50, 60}), pixels({10, 20, 30, 40, 50, 60}), 1.0, 0},
+        {"two up and two down are within", pixels({12, 18, 30, 0, 0, 0}),
+         pixels({10, 20, 30, 0, 0, 0}), 1.0, 2},
+        {"three in one channel is out", pixels({10, 20, 33, 0, 0, 0}),
+         pixels({10, 20, 30, 0, 0, 0}), 0.5, 3},
+        {"far apart both ways", pixels({255, 0, 0, 0, 0, 255}), pixels({0, 0, 0, 0, 0, 0}), 0.0,
+         255},
+        {"sizes differ", pixels({0, 0, 0}), pixels({0, 0, 0, 0, 0, 0}), 0.0, 255},
+        {"empty", {}, {}, 0.0, 255},
+    };
+    for (const Case& c : cases) {
+        const FrameMatch match = matchFrames(c.rgb, c.golden, kGoldenTolerance);
+        EXPECT_DOUBLE_EQ(match.shareWithin, c.share) << c.what;
+        EXPECT_EQ(match.largestDifference, c.largest) << c.what;
+    }
+}
+
+TEST(FrameMatch, RuleAllowsOnePixelInAThousandOut) {
+    std::vector<uint8_t> golden(3 * 1000, 100);
+    std::vector<uint8_t> rgb = golden;
+    rgb[0] = 200;
+    EXPECT_TRUE(keepsGoldenRule(matchFrames(rgb, golden, kGoldenTolerance)));
+    rgb[3] = 200;
+    EXPECT_FALSE(keepsGoldenRule(matchFrames(rgb, golden, kGoldenTolerance)));
+}
+
+class GoldenSetFile : public ::testing::Test {
+protected:
+    bool read(const std::string& text) {
+        std::ofstream(path_) << text;
+        return readGoldenSet(path_, set_, error_);
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+    std::string path_ = ::testing::TempDir() + "golden-set-" + std::to_string(getpid());
+    GoldenSet set_;
+    std::string error_;
+};
+
+TEST_F(GoldenSetFile, ReadsOptionsAndTimesPastComments) {
+    ASSERT_TRUE(read("# frames\ncapture --size 32x24 --fps 31\n\n1.5\n# later\n20\n")) << error_;
+    EXPECT_EQ(set_.captureOptions, (std::vector<std::string>{"--size", "32x24", "--fps", "31"}));
+    EXPECT_EQ(set_.times, (std::vector<double>{1.5, 20.0}));
+}
+
+TEST_F(GoldenSetFile, RefusesMalformedLists) {
+    for (const char* text :
+         {"1.5\n", "capture --fps 31\n", "capture\ncapture\n1\n", "capture\n1.5s\n",
+          "capture\n-1\n", "capture\n1 2\n", "capture\ninf\n"}) {
+        EXPECT_FALSE(read(text)) << text;
+        EXPECT_FALSE(error_.empty()) << text;
+    }
+    EXPECT_FALSE(readGoldenSet(path_ + "-missing", set_, error_));
+}
+
+TEST(GoldenFrames, EveryFrameMatchesItsGoldenPicture) {
+    GoldenSet set;
+    std::string error;
+    ASSERT_TRUE(readGoldenSet(kGoldenFolder + "/frames.txt", set, error)) << error;
+    std::string folder = ::testing::TempDir() + "golden-frames-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::string at;
+    for (double t : set.times) {
+        at += (at.empty() ? "" : ",") + std::to_string(t);
+    }
+    std::vector<std::string> args = set.captureOptions;
+    args.insert(args.end(), {"--at", at, "--out", folder});
+    ASSERT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture", args, nullptr,
+                         ProgramOutput::Discarded),
+              0);
+    for (double t : set.times) {
+        const std::string name = frameFileName(t);
+        int width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
+        std::vector<uint8_t> rgb, golden;
+        EXPECT_TRUE(readPngFile(folder + "/" + name, width, height, rgb)) << name;
+        ASSERT_TRUE(readPngFile(kGoldenFolder + "/" + name, goldenWidth, goldenHeight, golden))
+            << "no golden picture " << name << " (scripts/update-golden-frames)";
+        EXPECT_EQ(width, goldenWidth) << name;
+        EXPECT_EQ(height, goldenHeight) << name;
+        const FrameMatch match = matchFrames(rgb, golden, kGoldenTolerance);
+        EXPECT_TRUE(keepsGoldenRule(match))
+            << name << ": " << match.shareWithin * 100.0 << " % of the pixels within "
+            << kGoldenTolerance << ", largest difference " << match.largestDifference;
+        std::remove((folder + "/" + name).c_str());
+    }
+    rmdir(folder.c_str());
+}
+
+} // namespace
