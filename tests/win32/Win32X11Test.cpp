@@ -49,7 +49,7 @@ protected:
         window_ =
             CreateWindowExA(WS_EX_APPWINDOW, "default name", "Velorin", 0x06CA0000, CW_USEDEFAULT,
                             CW_USEDEFAULT, 320, 240, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
         ShowWindow(window_, SW_SHOW);
         SetFocus(window_);
         SetForegroundWindow(window_);
