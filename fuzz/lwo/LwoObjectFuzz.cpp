@@ -4,11 +4,11 @@
 // their array, vertex map values for every entry) and builds a mesh.
 #include "models/lwo/LwoMesh.h"
 #include "models/lwo/LwoObject.h"
+#include "fuzz/FuzzScratchFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -18,17 +18,6 @@ void require(bool condition) {
     if (!condition) {
         std::abort();
     }
-}
-
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/velorin-lwofuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        require(fd >= 0);
-        ::close(fd);
-        return pattern;
-    }();
-    return path;
 }
 
 void checkConsistent(const LwoObject& object) {
@@ -77,14 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kLargestFileInput) {
         return 0;
     }
-    FILE* file = std::fopen(scratchFile().c_str(), "wb");
-    require(file != nullptr);
-    if (size > 0) {
-        require(std::fwrite(data, 1, size, file) == size);
-    }
-    std::fclose(file);
+    require(WriteFuzzScratch(data, size));
     LwoObject fromFile;
-    require(fromFile.load(scratchFile().c_str()) == loaded);
+    require(fromFile.load(FuzzScratchPath().c_str()) == loaded);
     require(fromFile.layerCount() == fromMemory.layerCount());
     require(fromFile.triangleIndices == fromMemory.triangleIndices);
     return 0;

@@ -336,7 +336,9 @@ bool LwoParser::readPoints() {
     for (int64_t i = 0; i < count && p != nullptr; ++i, p += 12) {
         layer.points[static_cast<size_t>(i)] = Vec3(floatOf(p + 8), floatOf(p + 4), floatOf(p));
     }
-    if (!layer.polygons.empty()) {
+    // Normals made for the earlier points (by a POLS, even one whose polygons were all cut off)
+    // are made again, so there is still one per point.
+    if (!layer.polygons.empty() || !layer.normals.empty()) {
         layer.rebuildNormals();
     }
     return true;

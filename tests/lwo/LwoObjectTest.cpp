@@ -208,6 +208,21 @@ TEST(LwoObject, LayerWithoutPointsHasNoTriangles) {
     EXPECT_EQ(object.triangleIndexCount(), 0);
 }
 
+TEST(LwoObject, PointsAfterPolygonsKeepOneNormalEach) {
+    // An empty POLS still gives the first points their normals; points read after it, with or
+    // without polygons, get one normal each again.
+    const std::vector<std::vector<float>> four = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    for (const Bytes& file :
+         {lwo({layerChunk(0), pointsChunk(four), facesChunk({}), pointsChunk(kTriangle)}),
+          lwo({layerChunk(0), pointsChunk(kTriangle), facesChunk({{0, 1, 2}}),
+               pointsChunk(four)})}) {
+        LwoObject object;
+        loaded(object, file);
+        const LwoLayer& layer = object.layers[0];
+        EXPECT_EQ(layer.normals.size(), layer.points.size());
+    }
+}
+
 TEST(LwoObject, VertexMapsKeepTheirEntriesForExistingPoints) {
     Body map;
     map.id("TXUV").u2(2).s0("uv");
