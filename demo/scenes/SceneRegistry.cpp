@@ -2,47 +2,23 @@
 // SceneNLoad (bool), SceneNFirstFrame and SceneNDraw (void), and Scene1Lights for scene 1.
 // Registering a scene is ONE line in kScenes below, for instance
 //     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
-// with nullptr for a step the scene does not have. Headers are included when they exist.
+// with nullptr for a step the scene does not have.
 // The timeline decides which steps run: scenes 1 and 9 never get a first-frame step, and no
 // load step of scene 10 is ever run (it uses objects that scenes 7 and 8 load).
 #include "demo/scenes/SceneRegistry.h"
 
-#if __has_include("demo/scenes/Scene1.h")
 #include "demo/scenes/Scene1.h"
-#endif
-#if __has_include("demo/scenes/Scene2.h")
 #include "demo/scenes/Scene2.h"
-#endif
-#if __has_include("demo/scenes/Scene3.h")
 #include "demo/scenes/Scene3.h"
-#endif
-#if __has_include("demo/scenes/Scene4.h")
 #include "demo/scenes/Scene4.h"
-#endif
-#if __has_include("demo/scenes/Scene5.h")
 #include "demo/scenes/Scene5.h"
-#endif
-#if __has_include("demo/scenes/Scene6.h")
 #include "demo/scenes/Scene6.h"
-#endif
-#if __has_include("demo/scenes/Scene7.h")
 #include "demo/scenes/Scene7.h"
-#endif
-#if __has_include("demo/scenes/Scene8.h")
 #include "demo/scenes/Scene8.h"
-#endif
-#if __has_include("demo/scenes/Scene9.h")
 #include "demo/scenes/Scene9.h"
-#endif
-#if __has_include("demo/scenes/Scene10.h")
 #include "demo/scenes/Scene10.h"
-#endif
-#if __has_include("demo/scenes/Scene11.h")
 #include "demo/scenes/Scene11.h"
-#endif
-#if __has_include("demo/scenes/Scene12.h")
 #include "demo/scenes/Scene12.h"
-#endif
 
 namespace {
 
