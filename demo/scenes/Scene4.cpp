@@ -118,9 +118,11 @@ void DrawBackground() {
     SetLetterboxViewport();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthMask(GL_FALSE);
+    // Over the cleared depth every texel passes the test and none is written: the quad draws
+    // without the depth test.
+    glDisable(GL_DEPTH_TEST);
     DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, backgroundTexture);
-    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 // The blob, polygonised for this frame and stretched upwards while a jolt runs (a new one
