@@ -2,7 +2,6 @@
 
 #include "common/SystemServices.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/effects/TextureTarget.h"
 
 uint32_t GlowTexture = 0;
 uint32_t CaptureTexture = 0;
@@ -10,7 +9,6 @@ uint32_t CaptureTexture = 0;
 namespace {
 
 CaptureClock periodicClock;
-TextureTarget glowTarget;
 
 void ScreenQuad(float x, float y, float w, float h, uint32_t texture, float topT) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -35,19 +33,6 @@ void CaptureInto(void (*draw)(), uint32_t texture, GLenum format, int n) {
     draw();
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, format, 0, 0, n, n, 0);
-}
-
-// Draws straight into the n x n texture, or through the frame buffer and a copy when the
-// frame-buffer object cannot be used (or another format than RGBA is asked for). True when the
-// texture holds the picture mirrored (the frame-buffer object's orientation).
-bool DrawInto(void (*draw)(), TextureTarget& target, uint32_t texture, GLenum format, int n) {
-    if (format == GL_RGBA && target.begin(texture, n)) {
-        draw();
-        target.end();
-        return true;
-    }
-    CaptureInto(draw, texture, format, n);
-    return false;
 }
 
 } // namespace
@@ -115,7 +100,7 @@ GlowLayer GlowLayerAt(int i, float step, float layers) {
 
 void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float step,
                 float layers) {
-    const bool mirrored = DrawInto(draw, glowTarget, GlowTexture, copyFormat, n);
+    CaptureInto(draw, GlowTexture, copyFormat, n);
     SetLetterboxViewport();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (redraw != 0) {
@@ -133,16 +118,14 @@ void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float 
     glBegin(GL_QUADS);
     for (int i = 0; i < count; ++i) {
         const float d = layer.inset;
-        const float top = mirrored ? d : 1.0f - d;
-        const float bottom = mirrored ? 1.0f - d : d;
         glColor4f(1.0f, 1.0f, 1.0f, layer.alpha);
-        glTexCoord2f(d, top);
+        glTexCoord2f(d, 1.0f - d);
         glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(d, bottom);
+        glTexCoord2f(d, d);
         glVertex2f(0.0f, 480.0f);
-        glTexCoord2f(1.0f - d, bottom);
+        glTexCoord2f(1.0f - d, d);
         glVertex2f(640.0f, 480.0f);
-        glTexCoord2f(1.0f - d, top);
+        glTexCoord2f(1.0f - d, 1.0f - d);
         glVertex2f(640.0f, 0.0f);
         layer.inset += step;
         layer.alpha -= 0.9f / layers;

@@ -4,9 +4,33 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "toolkit/ExtensionTable.h"
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+// GL 4.5, or GL_ARB_clip_control among the driver's extensions (as a whole blank-separated
+// token).
+bool HasClipControl() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version != nullptr && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > 4 || (major == 4 && minor >= 5))) {
+        return true;
+    }
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const char* name = "GL_ARB_clip_control";
+    const size_t length = std::strlen(name);
+    for (const char* at = extensions; at != nullptr && (at = std::strstr(at, name)) != nullptr;
+         at += length) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        if (starts && (at[length] == ' ' || at[length] == '\0')) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The texture's level-0 size and whether it holds an alpha channel, read from GL.
 bool IsSquareRgba(uint32_t texture, int n) {
@@ -57,7 +81,7 @@ bool TextureTarget::begin(uint32_t texture, int n) {
     if (failed_ || texture == 0 || n <= 0) {
         return false;
     }
-    if (framebuffer_ == 0 && !HasExtension("GL_ARB_clip_control")) {
+    if (framebuffer_ == 0 && !HasClipControl()) {
         failed_ = true;
         return false;
     }
