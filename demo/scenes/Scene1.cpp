@@ -29,6 +29,8 @@ std::vector<float> cornerTextureCoordinates;
 std::vector<float> revealDistances;
 std::vector<float> wireColours;
 std::vector<float> solidColours;
+// The corners of the triangles with at least one visible wire corner, for this frame.
+std::vector<unsigned int> wireCorners;
 
 float revealRadius = 0.0f;
 
@@ -89,7 +91,10 @@ void DrawEllipsoid() {
     glEnable(GL_LIGHTING);
 }
 
-void DrawRevealMesh() {
+// The wire front, then the solid surface. Corners of alpha 0 blend to nothing, so the wire
+// draws only the triangles with a visible corner; the solid surface, which writes depth, is
+// left out only when none of it shows and no later draw of the frame tests depth against it.
+void DrawRevealMesh(bool depthTestedLater) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -101,6 +106,15 @@ void DrawRevealMesh() {
         wire[0] = wire[1] = wire[2] = 0.5f;
         wire[3] = Scene1WireAlpha(revealDistances[k], revealRadius);
     }
+    wireCorners.clear();
+    for (int k = 0; k < kCorners; k += 3) {
+        if (wireColours[k * 4 + 3] > 0.0f || wireColours[k * 4 + 7] > 0.0f ||
+            wireColours[k * 4 + 11] > 0.0f) {
+            for (int corner = k; corner < k + 3; ++corner) {
+                wireCorners.push_back(static_cast<unsigned int>(corner));
+            }
+        }
+    }
     glDisable(GL_TEXTURE_2D);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -110,7 +124,10 @@ void DrawRevealMesh() {
     glColorPointer(4, GL_FLOAT, 0, wireColours.data());
     glNormalPointer(GL_FLOAT, 0, cornerNormals.data());
     glTexCoordPointer(2, GL_FLOAT, 0, cornerTextureCoordinates.data());
-    glDrawArrays(GL_TRIANGLES, 0, kCorners);
+    if (!wireCorners.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(wireCorners.size()), GL_UNSIGNED_INT,
+                       wireCorners.data());
+    }
 
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
@@ -119,16 +136,20 @@ void DrawRevealMesh() {
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
+    bool solidShows = false;
     for (int k = 0; k < kCorners; ++k) {
         float* solid = &solidColours[k * 4];
         solid[0] = solid[1] = solid[2] = 0.8f;
         solid[3] = Scene1SolidAlpha(revealDistances[k], revealRadius);
+        solidShows = solidShows || solid[3] > 0.0f;
     }
     glColorPointer(4, GL_FLOAT, 0, solidColours.data());
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    glDrawArrays(GL_TRIANGLES, 0, kCorners);
+    if (solidShows || depthTestedLater) {
+        glDrawArrays(GL_TRIANGLES, 0, kCorners);
+    }
 
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -288,7 +309,7 @@ void Scene1Draw() {
         DrawParticleSprites(2.4f, 0.45f);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        DrawRevealMesh();
+        DrawRevealMesh(t > 8.0f);
     } else {
         // The white colour reaches the material while colour material is on.
         glEnable(GL_COLOR_MATERIAL);

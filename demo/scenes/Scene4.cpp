@@ -8,6 +8,7 @@
 #include "resources/PackTexture.h"
 #include "toolkit/effects/Metaballs.h"
 #include "toolkit/effects/ScreenEffects.h"
+#include "toolkit/effects/TextureTarget.h"
 #include "toolkit/math/Vector3.h"
 
 #include <GL/gl.h>
@@ -31,6 +32,8 @@ Metaballs blob;
 RibbonCycle ribbons;
 BlobJolt jolt;
 float lastJoltStretch = 0.0f;
+TextureTarget panelTarget;
+bool panelCopyMirrored = false; // the copy holds its top in texture row 0
 
 // Three passes of the current shape as one strip each, the positions serving as normals for
 // the sphere map; each pass 1.2 times larger than the one before. The scaling stays on the
@@ -56,17 +59,20 @@ void DrawRibbons() {
     glDisable(GL_TEXTURE_GEN_T);
 }
 
-// A w x h quad centred on the origin in the x-y plane, texture row 0 along its top edge.
-void DrawCenteredQuad(float w, float h, uint32_t texture) {
+// A w x h quad centred on the origin in the x-y plane, texture row 0 along its top edge (its
+// bottom edge when mirrored).
+void DrawCenteredQuad(float w, float h, uint32_t texture, bool mirrored = false) {
+    const float top = mirrored ? 1.0f : 0.0f;
+    const float bottom = mirrored ? 0.0f : 1.0f;
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(0.0f, top);
     glVertex3f(-w / 2.0f, h / 2.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, top);
     glVertex3f(w / 2.0f, h / 2.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
+    glTexCoord2f(1.0f, bottom);
     glVertex3f(w / 2.0f, -h / 2.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(0.0f, bottom);
     glVertex3f(-w / 2.0f, -h / 2.0f, 0.0f);
     glEnd();
 }
@@ -84,16 +90,26 @@ void DrawTumblingRibbons(uint32_t tick) {
     DrawRibbons();
 }
 
-// The ribbons darkened by picture 30 in a 256 x 256 corner of the frame buffer, copied into
-// the panel's texture.
-void RenderPanelCopy(uint32_t tick) {
-    glViewport(0, 0, kPanelCopySize, kPanelCopySize);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void DrawShadedRibbons(uint32_t tick) {
     DrawTumblingRibbons(tick);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, copyShadeTexture);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+// The ribbons darkened by picture 30, drawn 256 x 256 straight into the panel's texture, or in
+// a corner of the frame buffer and copied when the frame-buffer object cannot be used.
+void RenderPanelCopy(uint32_t tick) {
+    panelCopyMirrored = panelTarget.begin(panelCopyTexture, kPanelCopySize);
+    if (panelCopyMirrored) {
+        DrawShadedRibbons(tick);
+        panelTarget.end();
+        return;
+    }
+    glViewport(0, 0, kPanelCopySize, kPanelCopySize);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawShadedRibbons(tick);
     glBindTexture(GL_TEXTURE_2D, panelCopyTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, kPanelCopySize, kPanelCopySize, 0);
 }
@@ -102,9 +118,11 @@ void DrawBackground() {
     SetLetterboxViewport();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthMask(GL_FALSE);
+    // Over the cleared depth every texel passes the test and none is written: the quad draws
+    // without the depth test.
+    glDisable(GL_DEPTH_TEST);
     DrawScreenQuad(0.0f, 0.0f, 640.0f, 480.0f, backgroundTexture);
-    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 // The blob, polygonised for this frame and stretched upwards while a jolt runs (a new one
@@ -136,7 +154,7 @@ void DrawPanel(float t) {
     DrawCenteredQuad(0.7f, 0.5f, panelShadeTexture);
     glBlendFunc(GL_SRC_COLOR, GL_ONE);
     DrawCenteredQuad(0.7f, 0.5f, panelGlowTexture);
-    DrawCenteredQuad(0.7f, 0.5f, panelCopyTexture);
+    DrawCenteredQuad(0.7f, 0.5f, panelCopyTexture, panelCopyMirrored);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
