@@ -42,8 +42,8 @@ void uploadRgbPicture(GLenum target, int width, int height, const uint8_t* pixel
                       GLint minFilter) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    const bool keptAsIs = isPowerOfTwo(width) && isPowerOfTwo(height) && width <= largest &&
-                          height <= largest;
+    const bool keptAsIs =
+        isPowerOfTwo(width) && isPowerOfTwo(height) && width <= largest && height <= largest;
     if (keptAsIs && !readsMipmaps(minFilter)) {
         uploadRgbTexture(target, width, height, pixels);
     } else {

@@ -19,5 +19,4 @@ void buildRgbMipmaps(GLenum target, int width, int height, const uint8_t* pixels
 // is larger than GL_MAX_TEXTURE_SIZE); otherwise uploadRgbTexture alone. GLU's level 0 of such
 // a picture is the picture unchanged, and GL_NEAREST or GL_LINEAR never read the smaller
 // levels, so the result draws the same while the renderer keeps a third less.
-void uploadRgbPicture(GLenum target, int width, int height, const uint8_t* pixels,
-                      GLint minFilter);
+void uploadRgbPicture(GLenum target, int width, int height, const uint8_t* pixels, GLint minFilter);

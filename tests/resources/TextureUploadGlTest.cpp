@@ -70,15 +70,13 @@ struct PictureCase {
 // picture GLU rescales keeps the smaller levels.
 TEST_F(TextureUploadTest, PictureKeepsMipmapsOnlyWhereTheyAreReadAndDrawsAsGluChain) {
     const PictureCase cases[] = {
-        {512, 64, GL_LINEAR, false},
-        {256, 256, GL_NEAREST, false},
-        {1024, 1024, GL_LINEAR, false},
-        {256, 256, GL_LINEAR_MIPMAP_LINEAR, true},
+        {512, 64, GL_LINEAR, false},    {256, 256, GL_NEAREST, false},
+        {1024, 1024, GL_LINEAR, false}, {256, 256, GL_LINEAR_MIPMAP_LINEAR, true},
         {300, 200, GL_LINEAR, true},
     };
     for (const PictureCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " filter "
-                                        << c.minFilter);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " filter " << c.minFilter);
         const std::vector<uint8_t> rgb = noisyPicture(c.width, c.height);
         const GLuint chain = uploaded(c.width, c.height, rgb, c.minFilter, true);
         const RgbImage chainLevel0 = readBoundTextureRgb();
