@@ -1,7 +1,8 @@
 // JPEG files to textures for the object-style code: a pack entry is extracted to a temporary
 // file (TempFile), the file is decoded to RGB, turned upside down so that the first row in
 // memory (texture coordinate t = 0) is the bottom of the picture, and uploaded as the minifying
-// filter samples it (uploadRgbPicture). Needs a current GL context; leaves the texture bound to bindTarget.
+// filter samples it (uploadRgbPicture). Needs a current GL context; leaves the texture bound
+// to bindTarget.
 #pragma once
 
 #include <GL/gl.h>
