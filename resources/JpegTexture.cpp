@@ -56,7 +56,7 @@ bool loadJpegTexture(const char* fileName, uint32_t& name, GLint minFilter, GLin
     glBindTexture(bindTarget, name);
     glTexParameteri(bindTarget, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(bindTarget, GL_TEXTURE_MAG_FILTER, magFilter);
-    buildRgbMipmaps(uploadTarget, width, height, pixels.get());
+    uploadRgbPicture(uploadTarget, width, height, pixels.get(), minFilter);
     return true;
 }
 

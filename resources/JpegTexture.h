@@ -1,7 +1,8 @@
 // JPEG files to textures for the object-style code: a pack entry is extracted to a temporary
 // file (TempFile), the file is decoded to RGB, turned upside down so that the first row in
-// memory (texture coordinate t = 0) is the bottom of the picture, and uploaded with a full
-// mipmap chain. Needs a current GL context; leaves the texture bound to bindTarget.
+// memory (texture coordinate t = 0) is the bottom of the picture, and uploaded as the minifying
+// filter samples it (uploadRgbPicture). Needs a current GL context; leaves the texture bound
+// to bindTarget.
 #pragma once
 
 #include <GL/gl.h>
@@ -17,8 +18,10 @@
 bool loadJpeg(const char* fileName, int& width, int& height, int& channels,
               std::unique_ptr<uint8_t[]>& pixels);
 
-// Loads the file with loadJpeg, flips it vertically, binds the texture and uploads it with
-// gluBuild2DMipmaps to uploadTarget (images of any size: GLU rescales them). Unless bindTarget
+// Loads the file with loadJpeg, flips it vertically, binds the texture and uploads it to
+// uploadTarget with uploadRgbPicture for minFilter: a full gluBuild2DMipmaps chain when the
+// filter reads mipmaps or GLU rescales the picture (images of any size), else level 0 alone,
+// which draws the same. Unless bindTarget
 // is GL_TEXTURE_CUBE_MAP, a new texture name is generated into name first; with a cube map the
 // caller's name is used as it is and uploadTarget names the face. The filters are set on
 // bindTarget; wrap modes stay at their defaults. Returns false without touching any GL state

@@ -29,7 +29,8 @@ uint32_t makeTexture(bool decoded, const JpegPicture& picture, Upload upload) {
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        buildRgbMipmaps(GL_TEXTURE_2D, picture.width, picture.height, picture.pixels.get());
+        uploadRgbPicture(GL_TEXTURE_2D, picture.width, picture.height, picture.pixels.get(),
+                         GL_LINEAR);
     }
     return name;
 }

@@ -17,7 +17,9 @@ constexpr uint32_t kFailedTextureName = 1;
 // 3, size as decoded, so power-of-two pictures are expected). 0 when the entry is not in the
 // pack (no texture is generated); kFailedTextureName when it does not decode.
 uint32_t PackTexture(uint16_t id);
-// As PackTexture, but uploaded with gluBuild2DMipmaps (any size; GLU rescales).
+// As PackTexture, but for pictures of any size: a picture GLU would rescale (a side not a power
+// of two) gets gluBuild2DMipmaps' rescaled chain; any other is the level-0 texture PackTexture
+// makes, which is GLU's level 0 and, with the GL_LINEAR filters, draws the same as its chain.
 uint32_t MipmappedPackTexture(uint16_t id);
 
 // The JPEG picture in size bytes at data, uploaded as PackTexture / MipmappedPackTexture do.

@@ -1,7 +1,9 @@
 // Benchmarks of the show's core on the offscreen GL context at 640 x 480:
 //   BM_StartUp     from the start of InitializeGraphics (inside the renderer's Init) through
 //                  LoadShowMusic and LoadAllScenes to the first presented frame (one run:
-//                  start-up happens once per process)
+//                  start-up happens once per process); its counter peak_rss_mb is the
+//                  process's peak resident memory (VmHWM) after that first frame: the
+//                  loaded show's pictures, meshes and the renderer's own copies
 //   BM_Scene12Frame one frame of scene 12 (drawn, finished and presented)
 // Run from anywhere: the packs and GLPort.dll are taken from the build's bin folder.
 #include <benchmark/benchmark.h>
@@ -9,6 +11,9 @@
 #include <GL/gl.h>
 
 #include "bench/support/BenchShow.h"
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -25,6 +30,22 @@ CaptureSession* startShow(benchmark::State& state) {
     return session;
 }
 
+// The process's peak resident set in MB (the VmHWM line of /proc/self/status), 0 when it
+// cannot be read.
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
+
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         if (!startShow(state)) {
@@ -32,6 +53,7 @@ void BM_StartUp(benchmark::State& state) {
         }
         state.SetIterationTime(CaptureSession::secondsSinceGraphicsStart());
     }
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

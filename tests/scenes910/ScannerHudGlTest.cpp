@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,15 +66,50 @@ protected:
     ScannerHud hud_;
 };
 
-TEST_F(ScannerHudGl, PrepareUploadsThePaintedTextures) {
-    for (int segment : {0, 12}) {
+// Each arc texture is the piece of its painted picture that holds every texel that is not
+// clear, with a clear border (or the whole side), so drawing it on its part of the quad reads
+// the same texels as the whole picture did.
+TEST_F(ScannerHudGl, PrepareUploadsThePiecesOfThePaintedTexturesThatAreNotClear) {
+    for (int segment = 0; segment < ScannerHud::kSegments; ++segment) {
+        SCOPED_TRACE(testing::Message() << "segment " << segment);
         ASSERT_NE(hud_.arcTexture(segment), 0u);
         glBindTexture(GL_TEXTURE_2D, hud_.arcTexture(segment));
-        std::vector<uint8_t> uploaded(512 * 512 * 4);
+        const ScannerHud::TexelRect piece = hud_.arcPiece(segment);
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        ASSERT_EQ(width, piece.columns);
+        ASSERT_EQ(height, piece.rows);
+        EXPECT_LT(width * height, 512 * 512 / 2) << "the piece is much smaller than the picture";
+        std::vector<uint8_t> uploaded(static_cast<size_t>(width) * height * 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
         std::vector<uint8_t> painted;
         ScannerHud::paintArc(segment, painted);
-        EXPECT_EQ(uploaded, painted) << "segment " << segment;
+        int mismatched = 0;
+        int opaqueOutside = 0;
+        for (int row = 0; row < 512; ++row) {
+            for (int column = 0; column < 512; ++column) {
+                const uint8_t* p = &painted[(static_cast<size_t>(row) * 512 + column) * 4];
+                const int r = row - piece.row;
+                const int c = column - piece.column;
+                const bool inside = r >= 0 && r < piece.rows && c >= 0 && c < piece.columns;
+                // The piece's outermost texels are read by the linear filter across the
+                // repeat: inside the picture they must be clear as well.
+                const bool rowEdge = (r == 0 || r == piece.rows - 1) && piece.rows < 512;
+                const bool columnEdge = (c == 0 || c == piece.columns - 1) && piece.columns < 512;
+                const bool edge = inside && (rowEdge || columnEdge);
+                if (!inside || edge) {
+                    opaqueOutside += p[3] != 0 ? 1 : 0;
+                }
+                if (inside) {
+                    const uint8_t* u = &uploaded[(static_cast<size_t>(r) * width + c) * 4];
+                    mismatched += std::equal(p, p + 4, u) ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+        EXPECT_EQ(opaqueOutside, 0);
     }
     ASSERT_NE(hud_.discTexture(), 0u);
     glBindTexture(GL_TEXTURE_2D, hud_.discTexture());

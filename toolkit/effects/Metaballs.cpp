@@ -261,15 +261,16 @@ void Metaballs::march() {
                 if (index == 0 || index == 255) {
                     continue;
                 }
-                CubeRecord& cube = cubes_[c];
+                Vector3 edgePositions[12];
+                Vector3 edgeNormals[12];
                 const uint16_t mask = kCubeEdges.masks[index];
                 for (int e = 0; e < 12; ++e) {
                     if ((mask & (1u << e)) != 0) {
                         const GridEdge& edge = kGridEdges.edges[e];
                         const CrossedEdge& crossed =
                             crossedEdge((base + edge.lowerOffset) * 3 + edge.axis);
-                        cube.edgePositions[e] = crossed.position;
-                        cube.edgeNormals[e] = crossed.normal;
+                        edgePositions[e] = crossed.position;
+                        edgeNormals[e] = crossed.normal;
                     }
                 }
                 const int8_t* row = kCubeTriangles[index];
@@ -278,8 +279,8 @@ void Metaballs::march() {
                         return;
                     }
                     for (int k = 0; k < 3; ++k) {
-                        outNormals[vertexCount_] = cube.edgeNormals[row[t + k]];
-                        outPositions[vertexCount_] = cube.edgePositions[row[t + k]];
+                        outNormals[vertexCount_] = edgeNormals[row[t + k]];
+                        outPositions[vertexCount_] = edgePositions[row[t + k]];
                         ++vertexCount_;
                     }
                 }

@@ -6,11 +6,13 @@
 //
 // Grid: along each axis c_k = -(a + s) + k s, k = 0 .. 34, s = 2 a / 34, so the grid runs from
 // -(a + s) to a - s (not symmetric). Point index (k_z 35 + k_y) 35 + k_x. One cube record per
-// cell (34^3, z slowest, x fastest) holds its eight corner indices and its own copy of the
-// positions and normals of the edges the surface crosses. The triangle list holds at most
-// kMaxVertices vertices; a frame that would make more stops appending at the limit.
+// cell (34^3, z slowest, x fastest) holds its eight corner indices; polygonise copies the
+// positions and normals of the edges the surface crosses into the cell's own vertices while it
+// works on the cell. The triangle list holds at most kMaxVertices vertices; a frame that would
+// make more stops appending at the limit.
 //
-// build allocates everything once (about 25 MB) and creates a GLU quadric that nothing draws
+// build allocates everything once (about 14 MB, of which the 8.6 MB triangle list is touched
+// only as far as the surfaces fill it) and creates a GLU quadric that nothing draws
 // with; move, sampleField, march and polygonise are CPU work without allocation; draw needs a
 // current context, binds nothing and leaves the colour white.
 #pragma once
@@ -34,13 +36,13 @@ public:
     static constexpr int kMaxVertices = 360000;
     static constexpr float kThreshold = 5.2f;
 
-    // One grid cell: corners in the numbering of MarchingCubesTables.h; edge e's slots are
-    // valid after march when the surface crosses edge e.
+    // One grid cell: corners in the numbering of MarchingCubesTables.h. The vertices on a
+    // cell's crossed edges live only while polygonise works on that cell, so the records stay
+    // at 16 bytes each (0.6 MB) instead of carrying 288 bytes of edge copies (11.3 MB more).
     struct CubeRecord {
         uint16_t corners[8];
-        Vector3 edgePositions[12];
-        Vector3 edgeNormals[12];
     };
+    static_assert(sizeof(CubeRecord) == 16, "eight 16-bit corner indices");
 
     // Empty: nothing allocated until build.
     Metaballs();

@@ -124,12 +124,22 @@ bool arcScissor(const WindowTransform& t, const ScannerHud::TexelBox& box, float
     return true;
 }
 
-void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
+// Uploads the rectangle piece of a size x size RGBA picture as the record's texture. Reads the
+// rows through the unpack row length and skips, which it restores to 0 afterwards.
+void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba,
+                const ScannerHud::TexelRect& piece) {
     if (record.name == 0) {
         glGenTextures(1, &record.name);
     }
     glBindTexture(GL_TEXTURE_2D, record.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, size);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, piece.row);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, piece.column);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.columns, piece.rows, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
@@ -241,6 +251,26 @@ ScannerHud::TexelBox ScannerHud::opaqueBox(const std::vector<uint8_t>& rgba, int
     return box;
 }
 
+ScannerHud::TexelRect ScannerHud::arcPieceOf(const TexelBox& box) {
+    constexpr int kMarginTexels = 2;
+    if (box.minColumn > box.maxColumn) {
+        return TexelRect{0, 0, 1, 1};
+    }
+    const auto span = [](int low, int high, int& first, int& count) {
+        if (low - kMarginTexels < 0 || high + kMarginTexels > kArcSize - 1) {
+            first = 0;
+            count = kArcSize;
+        } else {
+            first = low - kMarginTexels;
+            count = high - low + 1 + 2 * kMarginTexels;
+        }
+    };
+    TexelRect piece{};
+    span(box.minRow, box.maxRow, piece.row, piece.rows);
+    span(box.minColumn, box.maxColumn, piece.column, piece.columns);
+    return piece;
+}
+
 void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
     const int n = kDiscSize;
     rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
@@ -263,10 +293,11 @@ void ScannerHud::prepare() {
     for (int segment = 0; segment < kSegments; ++segment) {
         paintArc(segment, work);
         arcBoxes_[segment] = opaqueBox(work, kArcSize);
-        uploadRgba(arcTextures_[segment], kArcSize, work);
+        arcPieces_[segment] = arcPieceOf(arcBoxes_[segment]);
+        uploadRgba(arcTextures_[segment], kArcSize, work, arcPieces_[segment]);
     }
     paintDisc(work);
-    uploadRgba(disc_, kDiscSize, work);
+    uploadRgba(disc_, kDiscSize, work, TexelRect{0, 0, kDiscSize, kDiscSize});
 }
 
 ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float active) {
@@ -329,7 +360,15 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
+            // Texel (column, row) of the piece lies where texel (column + piece.column,
+            // row + piece.row) of the whole picture lay on the quad (-w/2, -h/2, w, h).
+            const TexelRect& piece = arcPieces_[segment];
+            const float texel = 1.0f / static_cast<float>(kArcSize);
+            drawTexturedQuad(-w / 2.0f + w * (static_cast<float>(piece.column) * texel),
+                             -h / 2.0f + h * (static_cast<float>(piece.row) * texel),
+                             w * (static_cast<float>(piece.columns) * texel),
+                             h * (static_cast<float>(piece.rows) * texel),
+                             arcTextures_[segment].name);
         }
         glDisable(GL_SCISSOR_TEST);
         glPopMatrix();

@@ -51,6 +51,11 @@ public:
     struct TexelBox {
         int minRow, maxRow, minColumn, maxColumn;
     };
+    // The part of a 512 x 512 arc picture that is kept as its texture: first row and column,
+    // and size in texels.
+    struct TexelRect {
+        int row, column, rows, columns;
+    };
 
     // All points, scale pairs and ring angles 0; no textures. Touches no GL.
     ScannerHud();
@@ -58,7 +63,11 @@ public:
     ScannerHud& operator=(const ScannerHud&) = delete;
 
     // Sets P0 ... P7 to 0 and paints and uploads the 13 arc textures and the disc texture
-    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). Leaves the disc texture bound.
+    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). An arc texture holds only arcPiece of its
+    // picture and is drawn on the matching part of the arc quad: every texel left out is clear
+    // and every sample near the piece's edge reads clear texels, so with the alpha test the
+    // picture is the same while the renderer keeps a fraction of the 13 MB. Leaves the disc
+    // texture bound.
     void prepare();
 
     // When active > 0, moves the display by one step of the first unfolding phase that has
@@ -89,6 +98,9 @@ public:
     static bool angleInSegment(double u, const ArcSegment& segment);
     // The box of the texels with a non-zero alpha in a size x size RGBA picture.
     static TexelBox opaqueBox(const std::vector<uint8_t>& rgba, int size);
+    // The piece of a picture of kArcSize squared whose box is box: the box with two clear
+    // texels on each side, or along an axis where that margin does not fit, the whole side.
+    static TexelRect arcPieceOf(const TexelBox& box);
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
 
@@ -116,6 +128,7 @@ public:
     // The rotation of lens i's ring set, in degrees.
     float ringAngle(int lens) const { return rings_[lens].ringAngle; }
     GLuint arcTexture(int segment) const { return arcTextures_[segment].name; }
+    const TexelRect& arcPiece(int segment) const { return arcPieces_[segment]; }
     GLuint discTexture() const { return disc_.name; }
 
     // The side of the square the ring and disc pictures are drawn on at a W x H screen.
@@ -141,6 +154,7 @@ private:
     Vec3 scaleC_{0.0f, 0.0f, 0.0f};
     std::array<TextureRecord, kSegments> arcTextures_;
     std::array<TexelBox, kSegments> arcBoxes_{};
+    std::array<TexelRect, kSegments> arcPieces_{};
     TextureRecord disc_;
     bool scissor_ = true;
 };

@@ -126,11 +126,11 @@ void CaptureSession::drawFrame(double seconds) {
 
 void CaptureSession::present() {
     rendererHost_.GetRenderer()->Present();
-    // Frames that are never read back would otherwise queue their work in the renderer
-    // without bound; waiting at every few frames keeps the queue short and the renderer busy.
-    if (++presented_ % kFramesPerFinish == 0) {
-        glFinish();
-    }
+    // A frame that is never read back would otherwise leave its work queued in the renderer,
+    // holding its vertex buffers while the next frames queue theirs; waiting for every frame
+    // keeps one frame's buffers alive and costs no time, the renderer's threads being busy
+    // with it either way.
+    glFinish();
 }
 
 void CaptureSession::stop() {

@@ -36,10 +36,8 @@ public:
     // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. Call present after
     // reading the frame.
     void drawFrame(double seconds);
-    // Presents the frame; at every kFramesPerFinish-th frame waits until the renderer has
-    // finished the frames so far (glFinish).
+    // Presents the frame and waits until the renderer has finished it (glFinish).
     void present();
-    static constexpr unsigned kFramesPerFinish = 8;
     // Releases the renderer and the window; safe to call twice.
     void stop();
 
@@ -59,7 +57,6 @@ private:
     RendererHost rendererHost_;
     CaptureSound sound_;
     uint32_t clock_ = 0;
-    unsigned presented_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
