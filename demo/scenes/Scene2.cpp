@@ -220,11 +220,13 @@ void Scene2Draw() {
         star.buildRings();
     }
 
-    // Tunnel, first pass.
+    // Tunnel, first pass. It lies inside the far plane over a cleared depth buffer and writes
+    // no depth, so the depth test would pass everywhere: it is left off.
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -kCameraDistance);
     glRotatef(tunnelSpin, 0.0f, 0.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, tunnelTexture);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     TunnelQuads();
     glDepthMask(GL_TRUE);
