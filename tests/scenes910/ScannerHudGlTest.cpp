@@ -3,6 +3,7 @@
 // two lens operations leave.
 #include "toolkit/effects/ScannerHud.h"
 
+#include "tests/golden/FrameMatch.h"
 #include "tests/support/GlPixels.h"
 #include "tests/support/GlTestContext.h"
 
@@ -156,7 +157,9 @@ TEST_F(ScannerHudGl, UnfoldedLensesMaskTheirInteriors) {
     EXPECT_EQ(modelviewDepth, 1);
 }
 
-TEST_F(ScannerHudGl, ScissoredDrawingGivesThePictureOfWholeQuads) {
+// The arcs drawn as their cover triangles interpolate the quad's texture coordinates over
+// other triangles, which may round a filter weight the other way: the golden-frame tolerance.
+TEST_F(ScannerHudGl, TightDrawingGivesThePictureOfWholeQuads) {
     ScannerHud whole;
     whole.prepare();
     whole.setScissor(false);
@@ -168,7 +171,7 @@ TEST_F(ScannerHudGl, ScissoredDrawingGivesThePictureOfWholeQuads) {
             continue;
         }
         SCOPED_TRACE("call " + std::to_string(call));
-        const RgbImage scissored = readPixelsRgb(0, 0, kWidth, kHeight);
+        const RgbImage tight = readPixelsRgb(0, 0, kWidth, kHeight);
         std::vector<uint8_t> scissoredStencil(kWidth * kHeight);
         glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
                      scissoredStencil.data());
@@ -178,7 +181,9 @@ TEST_F(ScannerHudGl, ScissoredDrawingGivesThePictureOfWholeQuads) {
         std::vector<uint8_t> plainStencil(kWidth * kHeight);
         glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
                      plainStencil.data());
-        EXPECT_TRUE(scissored.pixels == plain.pixels);
+        const FrameMatch match = matchFrames(tight.pixels, plain.pixels, kGoldenTolerance);
+        EXPECT_TRUE(keepsGoldenRule(match))
+            << "share " << match.shareWithin << ", largest " << match.largestDifference;
         EXPECT_TRUE(scissoredStencil == plainStencil);
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
         EXPECT_FLOAT_EQ(whole.ringAngle(1), hud_.ringAngle(1));

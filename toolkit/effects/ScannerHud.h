@@ -46,11 +46,13 @@ public:
         bool boostC = false;
     };
 
-    // The rows and columns a texture's texels that are not clear lie in (min above max when
-    // all are clear).
-    struct TexelBox {
-        int minRow, maxRow, minColumn, maxColumn;
+    // A rectangle of texels, columns x0 to x1 and rows y0 to y1 (ends excluded), in a
+    // texture's own texel units.
+    struct TexelRect {
+        int x0, y0, x1, y1;
     };
+    // The height in texel rows of the bands the arc covers are cut into.
+    static constexpr int kCoverBandRows = 8;
 
     // All points, scale pairs and ring angles 0; no textures. Touches no GL.
     ScannerHud();
@@ -87,16 +89,30 @@ public:
     // Whether angle u (degrees, 0 to 360) lies strictly inside the segment; a segment ending
     // past 360 continues from 0.
     static bool angleInSegment(double u, const ArcSegment& segment);
-    // The box of the texels with a non-zero alpha in a size x size RGBA picture.
-    static TexelBox opaqueBox(const std::vector<uint8_t>& rgba, int size);
+    // Disjoint rectangles holding every point of a size x size RGBA picture that repeats
+    // where the linear filter reads a texel with a non-zero alpha: bands of bandRows rows, in
+    // each the spans from one texel before the first such texel of the rows the band's filter
+    // reaches to two after the last (and their copies one size away, for the repeat).
+    static std::vector<TexelRect> coverRects(const std::vector<uint8_t>& rgba, int size,
+                                             int bandRows);
+    // A point in texel units.
+    struct CoverPoint {
+        float x, y;
+    };
+    // The rectangles as triangles (three points each) fanned from each rectangle's centre
+    // around its outline, the outline cut wherever a rectangle of the band above or below
+    // starts or ends: neighbouring bands then share every edge point, so no pixel along their
+    // seam is drawn twice or left out.
+    static std::vector<CoverPoint> coverTriangles(const std::vector<TexelRect>& rects);
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
 
     // Each arc quad is mostly clear, and the interiors' full-screen fills pass the stencil
-    // test only inside the lenses: by default their drawing is limited with the scissor test to
-    // a window rectangle around the arc's segment or the masked lenses (with margins), which
-    // leaves the picture as it is and spares the rasteriser the rest. Off, every quad is drawn
-    // whole.
+    // test only inside the lenses: by default an arc is drawn as the parts of its quad its
+    // cover rectangles name (with the quad's texture coordinates; the alpha test drops the
+    // clear rest anyway) and the fills are limited with the scissor test to a window rectangle
+    // around the masked lenses, which leaves the picture as it is and spares the rasteriser
+    // the rest. Off, every quad is drawn whole.
     void setScissor(bool on) { scissor_ = on; }
 
     // A rectangle in window coordinates (origin bottom-left, as glScissor takes it).
@@ -131,6 +147,7 @@ private:
     };
 
     void drawRingSet(int lens, float w, float h, bool boost);
+    void drawArcCover(int segment, float w, float h) const;
     void drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const;
     void fillMaskedInterior(float width, float height, int firstLens, int lastLens) const;
 
@@ -140,7 +157,7 @@ private:
     Vec3 scaleB_{0.0f, 0.0f, 0.0f};
     Vec3 scaleC_{0.0f, 0.0f, 0.0f};
     std::array<TextureRecord, kSegments> arcTextures_;
-    std::array<TexelBox, kSegments> arcBoxes_{};
+    std::array<std::vector<CoverPoint>, kSegments> arcCovers_;
     TextureRecord disc_;
     bool scissor_ = true;
 };
