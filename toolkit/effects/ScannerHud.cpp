@@ -143,7 +143,7 @@ void ScannerHud::paintArc(int segment, std::vector<uint8_t>& rgba) {
 }
 
 std::vector<ScannerHud::TexelRect> ScannerHud::coverRects(const std::vector<uint8_t>& rgba,
-                                                           int size, int bandRows) {
+                                                          int size, int bandRows) {
     // The columns of each row's texels that are not clear, first to last (first > last when
     // the row is clear).
     std::vector<int> first(static_cast<std::size_t>(size), size);
