@@ -22,7 +22,7 @@
 //   BM_PuzzleCubeGrouped    the faces grouped by texture (6 binds per frame)
 // and the open scanner display alone, its 104 arc quads drawn both ways:
 //   BM_ScannerWholeQuads    every arc quad rasterised whole (mostly clear texels)
-//   BM_ScannerScissored     each arc quad limited to the rectangle around its segment, the
+//   BM_ScannerScissored     each arc drawn as the triangles covering its segment, the
 //                           interior fills to the rectangles around the masked lenses
 // Start-up happens once per process, so the benchmarks run in this order (music time only
 // moves forward across scenes).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -94,6 +95,96 @@ TEST_P(ArcTexture, FillsItsSegmentOfTheRingWithAnOrangeOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, ArcTexture, ::testing::Values(0, 4, 5, 9, 11, 12),
+                         [](const auto& param) { return "segment" + std::to_string(param.param); });
+
+// The cover of an arc texture holds every point where the repeating texture's linear filter
+// reads a texel that is not clear; its rectangles do not overlap, and its triangles fill them
+// exactly, meeting the neighbouring band's triangles at the same points along each seam.
+class ArcCover : public ::testing::TestWithParam<int> {};
+
+TEST_P(ArcCover, HoldsEveryPointTheFilterReadsAndSharesItsSeams) {
+    constexpr int n = ScannerHud::kArcSize;
+    constexpr int band = ScannerHud::kCoverBandRows;
+    std::vector<uint8_t> rgba;
+    ScannerHud::paintArc(GetParam(), rgba);
+    const std::vector<ScannerHud::TexelRect> rects = ScannerHud::coverRects(rgba, n, band);
+    ASSERT_FALSE(rects.empty());
+
+    std::vector<uint8_t> covered(static_cast<std::size_t>(n) * n * 16, 0);
+    long coveredArea = 0;
+    for (const ScannerHud::TexelRect& r : rects) {
+        ASSERT_LT(r.x0, r.x1);
+        ASSERT_EQ(r.y0 % band, 0);
+        ASSERT_EQ(r.y1, std::min(r.y0 + band, n));
+        ASSERT_GE(r.x0, 0);
+        ASSERT_LE(r.x1, n);
+        for (int y = r.y0 * 4; y < r.y1 * 4; ++y) {
+            for (int x = r.x0 * 4; x < r.x1 * 4; ++x) {
+                ASSERT_EQ(covered[static_cast<std::size_t>(y) * n * 4 + x], 0) << x << ", " << y;
+                covered[static_cast<std::size_t>(y) * n * 4 + x] = 1;
+            }
+        }
+        coveredArea += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    }
+    // Points a quarter texel apart (each the centre of its quarter cell): the four texels the
+    // filter weighs there, wrapped.
+    auto alphaAt = [&rgba](int row, int column) {
+        row = (row + n) % n;
+        column = (column + n) % n;
+        return rgba[(static_cast<std::size_t>(row) * n + column) * 4 + 3];
+    };
+    long missed = 0;
+    for (int y = 0; y < n * 4; ++y) {
+        for (int x = 0; x < n * 4; ++x) {
+            const double px = (x + 0.5) / 4.0;
+            const double py = (y + 0.5) / 4.0;
+            const int j = static_cast<int>(std::floor(px - 0.5));
+            const int i = static_cast<int>(std::floor(py - 0.5));
+            const bool read = alphaAt(i, j) != 0 || alphaAt(i, j + 1) != 0 ||
+                              alphaAt(i + 1, j) != 0 || alphaAt(i + 1, j + 1) != 0;
+            if (read && covered[static_cast<std::size_t>(y) * n * 4 + x] == 0) {
+                ++missed;
+            }
+        }
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_LT(coveredArea, static_cast<long>(n) * n / 4);
+
+    const std::vector<ScannerHud::CoverPoint> triangles = ScannerHud::coverTriangles(rects);
+    ASSERT_EQ(triangles.size() % 3, 0u);
+    double triangleArea = 0.0;
+    // The cut points of each seam row as the bands above and below give them.
+    std::vector<std::vector<float>> above(n + 1), below(n + 1);
+    for (std::size_t k = 0; k < triangles.size(); k += 3) {
+        const ScannerHud::CoverPoint& c = triangles[k];
+        const ScannerHud::CoverPoint& a = triangles[k + 1];
+        const ScannerHud::CoverPoint& b = triangles[k + 2];
+        triangleArea += std::fabs((a.x - c.x) * (b.y - c.y) - (b.x - c.x) * (a.y - c.y)) / 2.0;
+        if (a.y == b.y && a.y != c.y) {
+            auto& side = c.y > a.y ? below[static_cast<int>(a.y)] : above[static_cast<int>(a.y)];
+            side.push_back(std::min(a.x, b.x));
+            side.push_back(std::max(a.x, b.x));
+        }
+    }
+    EXPECT_DOUBLE_EQ(triangleArea, static_cast<double>(coveredArea));
+    for (int y = band; y < n; y += band) {
+        std::vector<float> upper = below[y];
+        std::vector<float> lower = above[y];
+        std::sort(upper.begin(), upper.end());
+        std::sort(lower.begin(), lower.end());
+        // Every cut point of one side inside the other side's rectangles is a cut there too.
+        for (float x : upper) {
+            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const auto& r) {
+                return r.y1 == y && r.x0 < x && x < r.x1;
+            });
+            if (inside) {
+                EXPECT_TRUE(std::binary_search(lower.begin(), lower.end(), x)) << y << " " << x;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, ArcCover, ::testing::Values(0, 2, 5, 9, 11, 12),
                          [](const auto& param) { return "segment" + std::to_string(param.param); });
 
 TEST(ScannerHud, SegmentAnglesAreStrictAndWrapPast360) {

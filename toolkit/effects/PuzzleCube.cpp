@@ -326,16 +326,6 @@ void PuzzleCube::slideCubelet(uint32_t cubelet, const LayerMotion& m) {
     }
 }
 
-void PuzzleCube::drawPrepare() const {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    const MeshVertex* base = vertices_.data();
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &base->position);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), &base->texCoord);
-    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &base->normal);
-}
-
 void PuzzleCube::drawFinish() const {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -351,15 +341,39 @@ void PuzzleCube::pushCubeletSpace(uint32_t cubelet) const {
 
 void PuzzleCube::draw(const std::array<GLuint, kFaces>& faceTextures) const {
     const uint32_t count = cubeletCount();
-    drawPrepare();
-    glLockArraysEXT(0, static_cast<GLsizei>(count * kVerticesPerCubelet));
+    // Each cubelet's vertices taken into the cube's space as pushCubeletSpace's translation and
+    // scale would take them (normals by the inverse scale, as the normal matrix does), face k
+    // of every cubelet after face k - 1 of every cubelet: one draw per texture.
+    const std::size_t perFace = static_cast<std::size_t>(count) * 4;
+    faceMajor_.resize(perFace * kFaces);
+    const float scale = cubeletSize_;
+    const float inverse = 1.0f / cubeletSize_;
+    for (int face = 0; face < kFaces; ++face) {
+        MeshVertex* out = &faceMajor_[perFace * static_cast<std::size_t>(face)];
+        for (uint32_t i = 0; i < count; ++i) {
+            const Vec3& p = positions_[i];
+            const MeshVertex* in = vertices(i) + face * 4;
+            for (int k = 0; k < 4; ++k, ++out) {
+                out->texCoord = in[k].texCoord;
+                out->normal = Vec3(in[k].normal.x * inverse, in[k].normal.y * inverse,
+                                   in[k].normal.z * inverse);
+                out->position = Vec3(p.x + in[k].position.x * scale, p.y + in[k].position.y * scale,
+                                     p.z + in[k].position.z * scale);
+            }
+        }
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    const MeshVertex* base = faceMajor_.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &base->position);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), &base->texCoord);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &base->normal);
+    glLockArraysEXT(0, static_cast<GLsizei>(faceMajor_.size()));
     for (int face = 0; face < kFaces; ++face) {
         glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
-        for (uint32_t i = 0; i < count; ++i) {
-            pushCubeletSpace(i);
-            glDrawArrays(GL_QUADS, static_cast<GLint>(i * kVerticesPerCubelet + face * 4), 4);
-            glPopMatrix();
-        }
+        glDrawArrays(GL_QUADS, static_cast<GLint>(perFace * static_cast<std::size_t>(face)),
+                     static_cast<GLsizei>(perFace));
     }
     glUnlockArraysEXT();
     drawFinish();

@@ -73,9 +73,9 @@ public:
     void update();
 
     // Draws every cubelet (inner faces too), face k with faceTextures[k]. The faces are drawn
-    // grouped by texture, one bind per texture; within each cubelet the faces keep their order
-    // 0 to 5 and the cubelets keep theirs, so the picture is the one drawCubeletByCubelet
-    // gives.
+    // grouped by texture, one bind and one draw per texture, the cubelets' vertices taken into
+    // the cube's space on the CPU; the cubelets keep their order within each face, so the
+    // picture is the one drawCubeletByCubelet gives (within rounding of the transforms).
     void draw(const std::array<GLuint, kFaces>& faceTextures) const;
     // The same picture drawn cubelet after cubelet, binding each face's texture as it comes
     // (six binds per cubelet).
@@ -115,7 +115,6 @@ private:
     void buildCubelet(unsigned x, unsigned y, unsigned z);
     void turnCubelet(uint32_t cubelet, double angle);
     void slideCubelet(uint32_t cubelet, const LayerMotion& m);
-    void drawPrepare() const;
     void drawFinish() const;
     void pushCubeletSpace(uint32_t cubelet) const;
 
@@ -126,6 +125,7 @@ private:
 
     std::vector<Vec3> positions_;
     std::vector<MeshVertex> vertices_;
+    mutable std::vector<MeshVertex> faceMajor_; // draw's vertices, face after face
     std::vector<int> active_;
     std::vector<uint32_t> cellOccupants_; // cell (a, b, d) at a + b N + d N^2
     std::vector<LayerMotion> motions_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -39,107 +40,12 @@ uint8_t red(const std::vector<uint8_t>& rgba, int size, int row, int column) {
     return rgba[(static_cast<std::size_t>(row) * size + column) * 4];
 }
 
-// Where points of the current modelview space land in the window: the product of the
-// projection and modelview matrices and the viewport.
-struct WindowTransform {
-    float m[16];
-    GLint viewport[4];
-
-    static WindowTransform current() {
-        WindowTransform t;
-        float projection[16];
-        float modelview[16];
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        glGetIntegerv(GL_VIEWPORT, t.viewport);
-        for (int c = 0; c < 4; ++c) {
-            for (int r = 0; r < 4; ++r) {
-                float sum = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    sum += projection[4 * k + r] * modelview[4 * c + k];
-                }
-                t.m[4 * c + r] = sum;
-            }
-        }
-        return t;
-    }
-
-    // Window coordinates of (x, y, 0); false when the point cannot be projected.
-    bool window(double x, double y, double& wx, double& wy) const {
-        const double cx = m[0] * x + m[4] * y + m[12];
-        const double cy = m[1] * x + m[5] * y + m[13];
-        const double cw = m[3] * x + m[7] * y + m[15];
-        if (!(cw > 1e-9)) {
-            return false;
-        }
-        wx = viewport[0] + (cx / cw + 1.0) * 0.5 * viewport[2];
-        wy = viewport[1] + (cy / cw + 1.0) * 0.5 * viewport[3];
-        return true;
-    }
-};
-
-// The scissor rectangle around the texels of one arc texture that are not clear, for its quad
-// (-w/2, -h/2, w, h) in the space of t. The texture repeats, so the linear filter reads texels
-// of one border at the other: a box touching a border spans the whole texture along that axis.
-// The box's corners go to the window, then a margin of two pixels. False when no rectangle can
-// be made (the quad is then drawn whole).
-bool arcScissor(const WindowTransform& t, const ScannerHud::TexelBox& box, float w, float h) {
-    constexpr int kLast = ScannerHud::kArcSize - 1;
-    constexpr double kMarginTexels = 2.0;
-    constexpr double kMarginPixels = 2.0;
-    if (box.minColumn > box.maxColumn) {
-        return false;
-    }
-    const bool wrapsX = box.minColumn <= 1 || box.maxColumn >= kLast - 1;
-    const bool wrapsY = box.minRow <= 1 || box.maxRow >= kLast - 1;
-    const double size = ScannerHud::kArcSize;
-    const double s0 = wrapsX ? 0.0 : (box.minColumn - kMarginTexels) / size;
-    const double s1 = wrapsX ? 1.0 : (box.maxColumn + 1 + kMarginTexels) / size;
-    const double t0 = wrapsY ? 0.0 : (box.minRow - kMarginTexels) / size;
-    const double t1 = wrapsY ? 1.0 : (box.maxRow + 1 + kMarginTexels) / size;
-    double left = 1e30, right = -1e30, bottom = 1e30, top = -1e30;
-    for (double s : {s0, s1}) {
-        for (double tt : {t0, t1}) {
-            // Texture coordinate (s, t) lies at (-w/2 + s w, -h/2 + t h) on the quad.
-            double wx = 0.0, wy = 0.0;
-            if (!t.window(-w / 2.0 + s * w, -h / 2.0 + tt * h, wx, wy)) {
-                return false;
-            }
-            left = std::min(left, wx);
-            right = std::max(right, wx);
-            bottom = std::min(bottom, wy);
-            top = std::max(top, wy);
-        }
-    }
-    const double x0 = std::floor(left - kMarginPixels);
-    const double y0 = std::floor(bottom - kMarginPixels);
-    const double x1 = std::ceil(right + kMarginPixels);
-    const double y1 = std::ceil(top + kMarginPixels);
-    const double limit = 1e6;
-    if (!(x0 > -limit && y0 > -limit && x1 < limit && y1 < limit)) {
-        return false;
-    }
-    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
-              static_cast<GLsizei>(y1 - y0));
-    return true;
-}
-
-// Uploads the rectangle piece of a size x size RGBA picture as the record's texture. Reads the
-// rows through the unpack row length and skips, which it restores to 0 afterwards.
-void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba,
-                const ScannerHud::TexelRect& piece) {
+void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
     if (record.name == 0) {
         glGenTextures(1, &record.name);
     }
     glBindTexture(GL_TEXTURE_2D, record.name);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, size);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, piece.row);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, piece.column);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.columns, piece.rows, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, rgba.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
@@ -236,39 +142,109 @@ void ScannerHud::paintArc(int segment, std::vector<uint8_t>& rgba) {
     }
 }
 
-ScannerHud::TexelBox ScannerHud::opaqueBox(const std::vector<uint8_t>& rgba, int size) {
-    TexelBox box{size, -1, size, -1};
+std::vector<ScannerHud::TexelRect> ScannerHud::coverRects(const std::vector<uint8_t>& rgba,
+                                                          int size, int bandRows) {
+    // The columns of each row's texels that are not clear, first to last (first > last when
+    // the row is clear).
+    std::vector<int> first(static_cast<std::size_t>(size), size);
+    std::vector<int> last(static_cast<std::size_t>(size), -1);
     for (int i = 0; i < size; ++i) {
         for (int j = 0; j < size; ++j) {
             if (rgba[(static_cast<std::size_t>(i) * size + j) * 4 + 3] != 0) {
-                box.minRow = std::min(box.minRow, i);
-                box.maxRow = std::max(box.maxRow, i);
-                box.minColumn = std::min(box.minColumn, j);
-                box.maxColumn = std::max(box.maxColumn, j);
+                first[i] = std::min(first[i], j);
+                last[i] = std::max(last[i], j);
             }
         }
     }
-    return box;
+    // The linear filter reads texel (i, j) for points within one texel of its centre, that is
+    // inside (j - 0.5, j + 1.5) x (i - 0.5, i + 1.5); the cover takes [j - 1, j + 2] x
+    // [i - 1, i + 2], and the same shifted by the texture's size, which repeats.
+    std::vector<TexelRect> rects;
+    std::vector<std::pair<int, int>> spans;
+    const int band = std::max(bandRows, 1);
+    for (int y0 = 0; y0 < size; y0 += band) {
+        const int y1 = std::min(y0 + band, size);
+        spans.clear();
+        for (int i = 0; i < size; ++i) {
+            if (first[i] > last[i]) {
+                continue;
+            }
+            for (int rowShift : {-size, 0, size}) {
+                if (i - 1 + rowShift >= y1 || i + 2 + rowShift <= y0) {
+                    continue;
+                }
+                for (int columnShift : {-size, 0, size}) {
+                    const int x0 = std::max(first[i] - 1 + columnShift, 0);
+                    const int x1 = std::min(last[i] + 2 + columnShift, size);
+                    if (x0 < x1) {
+                        spans.emplace_back(x0, x1);
+                    }
+                }
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t k = 0; k < spans.size();) {
+            int x1 = spans[k].second;
+            std::size_t next = k + 1;
+            while (next < spans.size() && spans[next].first <= x1) {
+                x1 = std::max(x1, spans[next].second);
+                ++next;
+            }
+            rects.push_back({spans[k].first, y0, x1, y1});
+            k = next;
+        }
+    }
+    return rects;
 }
 
-ScannerHud::TexelRect ScannerHud::arcPieceOf(const TexelBox& box) {
-    constexpr int kMarginTexels = 2;
-    if (box.minColumn > box.maxColumn) {
-        return TexelRect{0, 0, 1, 1};
-    }
-    const auto span = [](int low, int high, int& first, int& count) {
-        if (low - kMarginTexels < 0 || high + kMarginTexels > kArcSize - 1) {
-            first = 0;
-            count = kArcSize;
-        } else {
-            first = low - kMarginTexels;
-            count = high - low + 1 + 2 * kMarginTexels;
+std::vector<ScannerHud::CoverPoint>
+ScannerHud::coverTriangles(const std::vector<TexelRect>& rects) {
+    std::vector<CoverPoint> triangles;
+    std::vector<float> bottom;
+    std::vector<float> top;
+    std::vector<CoverPoint> outline;
+    // The columns inside (x0, x1) where a rectangle on the row line y starts or ends.
+    auto cuts = [&rects](const TexelRect& r, int y, std::vector<float>& out) {
+        out.clear();
+        for (const TexelRect& other : rects) {
+            if (other.y0 != y && other.y1 != y) {
+                continue;
+            }
+            for (int x : {other.x0, other.x1}) {
+                if (x > r.x0 && x < r.x1) {
+                    out.push_back(static_cast<float>(x));
+                }
+            }
         }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     };
-    TexelRect piece{};
-    span(box.minRow, box.maxRow, piece.row, piece.rows);
-    span(box.minColumn, box.maxColumn, piece.column, piece.columns);
-    return piece;
+    for (const TexelRect& r : rects) {
+        cuts(r, r.y0, bottom);
+        cuts(r, r.y1, top);
+        const float x0 = static_cast<float>(r.x0);
+        const float x1 = static_cast<float>(r.x1);
+        const float y0 = static_cast<float>(r.y0);
+        const float y1 = static_cast<float>(r.y1);
+        outline.clear();
+        outline.push_back({x0, y0});
+        for (float x : bottom) {
+            outline.push_back({x, y0});
+        }
+        outline.push_back({x1, y0});
+        outline.push_back({x1, y1});
+        for (auto x = top.rbegin(); x != top.rend(); ++x) {
+            outline.push_back({*x, y1});
+        }
+        outline.push_back({x0, y1});
+        const CoverPoint centre{(x0 + x1) / 2.0f, (y0 + y1) / 2.0f};
+        for (std::size_t k = 0; k < outline.size(); ++k) {
+            triangles.push_back(centre);
+            triangles.push_back(outline[k]);
+            triangles.push_back(outline[(k + 1) % outline.size()]);
+        }
+    }
+    return triangles;
 }
 
 void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
@@ -292,12 +268,11 @@ void ScannerHud::prepare() {
     std::vector<uint8_t> work;
     for (int segment = 0; segment < kSegments; ++segment) {
         paintArc(segment, work);
-        arcBoxes_[segment] = opaqueBox(work, kArcSize);
-        arcPieces_[segment] = arcPieceOf(arcBoxes_[segment]);
-        uploadRgba(arcTextures_[segment], kArcSize, work, arcPieces_[segment]);
+        arcCovers_[segment] = coverTriangles(coverRects(work, kArcSize, kCoverBandRows));
+        uploadRgba(arcTextures_[segment], kArcSize, work);
     }
     paintDisc(work);
-    uploadRgba(disc_, kDiscSize, work, TexelRect{0, 0, kDiscSize, kDiscSize});
+    uploadRgba(disc_, kDiscSize, work);
 }
 
 ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float active) {
@@ -353,30 +328,36 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
         glScalef(kLevelScale, kLevelScale, 0.0f);
         glPushMatrix();
         glRotatef(level == 0 ? -ring.ringAngle : ring.ringAngle, 0.0f, 0.0f, 1.0f);
-        const WindowTransform transform = scissor_ ? WindowTransform::current() : WindowTransform{};
         for (int segment = 0; segment < ring.segments; ++segment) {
-            if (scissor_ && arcScissor(transform, arcBoxes_[segment], w, h)) {
-                glEnable(GL_SCISSOR_TEST);
+            if (scissor_) {
+                drawArcCover(segment, w, h);
             } else {
-                glDisable(GL_SCISSOR_TEST);
+                drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
             }
-            // Texel (column, row) of the piece lies where texel (column + piece.column,
-            // row + piece.row) of the whole picture lay on the quad (-w/2, -h/2, w, h).
-            const TexelRect& piece = arcPieces_[segment];
-            const float texel = 1.0f / static_cast<float>(kArcSize);
-            drawTexturedQuad(-w / 2.0f + w * (static_cast<float>(piece.column) * texel),
-                             -h / 2.0f + h * (static_cast<float>(piece.row) * texel),
-                             w * (static_cast<float>(piece.columns) * texel),
-                             h * (static_cast<float>(piece.rows) * texel),
-                             arcTextures_[segment].name);
         }
-        glDisable(GL_SCISSOR_TEST);
         glPopMatrix();
     }
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     ring.ringAngle += boost ? 9.0f : 1.0f;
+}
+
+// The cover triangles of one arc on its quad (-w/2, -h/2, w, h), with the texture coordinates
+// the whole quad has there.
+void ScannerHud::drawArcCover(int segment, float w, float h) const {
+    constexpr float kTexel = 1.0f / static_cast<float>(kArcSize);
+    const float x = -w / 2.0f;
+    const float y = -h / 2.0f;
+    glBindTexture(GL_TEXTURE_2D, arcTextures_[segment].name);
+    glBegin(GL_TRIANGLES);
+    for (const CoverPoint& p : arcCovers_[segment]) {
+        const float s = p.x * kTexel;
+        const float t = p.y * kTexel;
+        glTexCoord2f(s, t);
+        glVertex2f(x + s * w, y + t * h);
+    }
+    glEnd();
 }
 
 // The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 are the

@@ -46,16 +46,13 @@ public:
         bool boostC = false;
     };
 
-    // The rows and columns a texture's texels that are not clear lie in (min above max when
-    // all are clear).
-    struct TexelBox {
-        int minRow, maxRow, minColumn, maxColumn;
-    };
-    // The part of a 512 x 512 arc picture that is kept as its texture: first row and column,
-    // and size in texels.
+    // A rectangle of texels, columns x0 to x1 and rows y0 to y1 (ends excluded), in a
+    // texture's own texel units.
     struct TexelRect {
-        int row, column, rows, columns;
+        int x0, y0, x1, y1;
     };
+    // The height in texel rows of the bands the arc covers are cut into.
+    static constexpr int kCoverBandRows = 8;
 
     // All points, scale pairs and ring angles 0; no textures. Touches no GL.
     ScannerHud();
@@ -63,11 +60,7 @@ public:
     ScannerHud& operator=(const ScannerHud&) = delete;
 
     // Sets P0 ... P7 to 0 and paints and uploads the 13 arc textures and the disc texture
-    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). An arc texture holds only arcPiece of its
-    // picture and is drawn on the matching part of the arc quad: every texel left out is clear
-    // and every sample near the piece's edge reads clear texels, so with the alpha test the
-    // picture is the same while the renderer keeps a fraction of the 13 MB. Leaves the disc
-    // texture bound.
+    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). Leaves the disc texture bound.
     void prepare();
 
     // When active > 0, moves the display by one step of the first unfolding phase that has
@@ -96,19 +89,30 @@ public:
     // Whether angle u (degrees, 0 to 360) lies strictly inside the segment; a segment ending
     // past 360 continues from 0.
     static bool angleInSegment(double u, const ArcSegment& segment);
-    // The box of the texels with a non-zero alpha in a size x size RGBA picture.
-    static TexelBox opaqueBox(const std::vector<uint8_t>& rgba, int size);
-    // The piece of a picture of kArcSize squared whose box is box: the box with two clear
-    // texels on each side, or along an axis where that margin does not fit, the whole side.
-    static TexelRect arcPieceOf(const TexelBox& box);
+    // Disjoint rectangles holding every point of a size x size RGBA picture that repeats
+    // where the linear filter reads a texel with a non-zero alpha: bands of bandRows rows, in
+    // each the spans from one texel before the first such texel of the rows the band's filter
+    // reaches to two after the last (and their copies one size away, for the repeat).
+    static std::vector<TexelRect> coverRects(const std::vector<uint8_t>& rgba, int size,
+                                             int bandRows);
+    // A point in texel units.
+    struct CoverPoint {
+        float x, y;
+    };
+    // The rectangles as triangles (three points each) fanned from each rectangle's centre
+    // around its outline, the outline cut wherever a rectangle of the band above or below
+    // starts or ends: neighbouring bands then share every edge point, so no pixel along their
+    // seam is drawn twice or left out.
+    static std::vector<CoverPoint> coverTriangles(const std::vector<TexelRect>& rects);
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
 
     // Each arc quad is mostly clear, and the interiors' full-screen fills pass the stencil
-    // test only inside the lenses: by default their drawing is limited with the scissor test to
-    // a window rectangle around the arc's segment or the masked lenses (with margins), which
-    // leaves the picture as it is and spares the rasteriser the rest. Off, every quad is drawn
-    // whole.
+    // test only inside the lenses: by default an arc is drawn as the parts of its quad its
+    // cover rectangles name (with the quad's texture coordinates; the alpha test drops the
+    // clear rest anyway) and the fills are limited with the scissor test to a window rectangle
+    // around the masked lenses, which leaves the picture as it is and spares the rasteriser
+    // the rest. Off, every quad is drawn whole.
     void setScissor(bool on) { scissor_ = on; }
 
     // A rectangle in window coordinates (origin bottom-left, as glScissor takes it).
@@ -128,7 +132,6 @@ public:
     // The rotation of lens i's ring set, in degrees.
     float ringAngle(int lens) const { return rings_[lens].ringAngle; }
     GLuint arcTexture(int segment) const { return arcTextures_[segment].name; }
-    const TexelRect& arcPiece(int segment) const { return arcPieces_[segment]; }
     GLuint discTexture() const { return disc_.name; }
 
     // The side of the square the ring and disc pictures are drawn on at a W x H screen.
@@ -144,6 +147,7 @@ private:
     };
 
     void drawRingSet(int lens, float w, float h, bool boost);
+    void drawArcCover(int segment, float w, float h) const;
     void drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const;
     void fillMaskedInterior(float width, float height, int firstLens, int lastLens) const;
 
@@ -153,8 +157,7 @@ private:
     Vec3 scaleB_{0.0f, 0.0f, 0.0f};
     Vec3 scaleC_{0.0f, 0.0f, 0.0f};
     std::array<TextureRecord, kSegments> arcTextures_;
-    std::array<TexelBox, kSegments> arcBoxes_{};
-    std::array<TexelRect, kSegments> arcPieces_{};
+    std::array<std::vector<CoverPoint>, kSegments> arcCovers_;
     TextureRecord disc_;
     bool scissor_ = true;
 };
