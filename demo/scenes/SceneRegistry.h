@@ -7,6 +7,11 @@ struct SceneSteps {
     void (*firstFrame)() = nullptr; // run once, before the scene's first draw
     void (*draw)() = nullptr;       // every frame the scene is shown
     void (*lights)() = nullptr;     // scene 1 only: the lighting set-up run after all loads
+    // The start-up warm-up's pair (demo/ShowWarmUp.h): saveState keeps what the scene's
+    // first-frame and draw steps change (its objects, the textures it draws from across
+    // frames), restoreState puts it back. A scene without restoreState is not warmed up.
+    void (*saveState)() = nullptr;
+    void (*restoreState)() = nullptr;
 };
 
 // The steps of scene number (1 .. 12); all null for an unlisted scene or another number.
