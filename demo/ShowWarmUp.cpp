@@ -7,6 +7,7 @@
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
+#include "demo/scenes/SharedObjects.h"
 #include "toolkit/ShowContext.h"
 
 #include <GL/gl.h>
@@ -22,18 +23,18 @@ constexpr int kSceneCount = 12;
 // Per scene: its first frame (just after its start) and the times where it first draws a
 // state combination it has not drawn before.
 constexpr WarmUpFrame kFrames[] = {
-    {0.0},   {4.5},   {8.1},   {11.1},  {12.5},             // scene 1
-    {14.34}, {21.0},  {28.6},  {29.5},  {36.0},             // scene 2
-    {42.41}, {50.0},  {60.0},                               // scene 3
-    {71.01}, {78.0},                                        // scene 4
-    {85.41}, {95.0},                                        // scene 5
-    {106.71}, {107.5}, {110.0},                             // scene 6
-    {113.71}, {125.0}, {135.0},                             // scene 7
-    {143.01}, {160.0},                                      // scene 8
-    {177.71}, {185.0}, {195.0},                             // scene 9
-    {199.01}, {205.0},                                      // scene 10
-    {213.51}, {220.0},                                      // scene 11
-    {227.51}, {235.0},                                      // scene 12
+    {0.0},    {4.5},   {8.1},   {11.1}, {12.5}, // scene 1
+    {14.34},  {21.0},  {28.6},  {29.5}, {36.0}, // scene 2
+    {42.41},  {50.0},  {60.0},                  // scene 3
+    {71.01},  {78.0},                           // scene 4
+    {85.41},  {95.0},                           // scene 5
+    {106.71}, {107.5}, {110.0},                 // scene 6
+    {113.71}, {125.0}, {135.0},                 // scene 7
+    {143.01}, {160.0},                          // scene 8
+    {177.71}, {185.0}, {195.0},                 // scene 9
+    {199.01}, {205.0},                          // scene 10
+    {213.51}, {220.0},                          // scene 11
+    {227.51}, {235.0},                          // scene 12
 };
 
 // The substitute clock: the music stands at the chosen time, the spectrum is loud (so that
@@ -141,6 +142,7 @@ void WarmUpShow() {
     }
     SoundInterface* showSound = ShowSound();
     const unsigned int randomState = CrtRandState();
+    SaveParticleField();
     for (const SceneSteps& scene : steps) {
         if (scene.saveState != nullptr) {
             scene.saveState();
@@ -152,8 +154,9 @@ void WarmUpShow() {
     SetShowSound(&clock);
     for (const WarmUpFrame& frame : kFrames) {
         clock.setTime(static_cast<float>(frame.time));
-        const SceneSteps& scene = steps[static_cast<std::size_t>(CurrentSceneNumber())];
-        (void)scene;
+        if (!steps[static_cast<std::size_t>(CurrentSceneNumber())].warmUp) {
+            continue;
+        }
         renderer->BeginFrame();
         RunTimeline();
         renderer->EndFrame();
@@ -168,5 +171,6 @@ void WarmUpShow() {
             scene.restoreState();
         }
     }
+    RestoreParticleField();
     CrtSrand(randomState);
 }

@@ -21,6 +21,5 @@ struct WarmUpFrame {
 const WarmUpFrame* WarmUpFrames(int& count);
 
 // Runs the pass when a renderer is set (otherwise does nothing) and waits until the renderer
-// has finished it (glFinish). Scenes without a restore step are not drawn.
+// has finished it (glFinish). Only the scenes registered with warmUp set are drawn.
 void WarmUpShow();
-

@@ -7,9 +7,11 @@ struct SceneSteps {
     void (*firstFrame)() = nullptr; // run once, before the scene's first draw
     void (*draw)() = nullptr;       // every frame the scene is shown
     void (*lights)() = nullptr;     // scene 1 only: the lighting set-up run after all loads
-    // The start-up warm-up's pair (demo/ShowWarmUp.h): saveState keeps what the scene's
-    // first-frame and draw steps change (its objects, the textures it draws from across
-    // frames), restoreState puts it back. A scene without restoreState is not warmed up.
+    // The start-up warm-up (demo/ShowWarmUp.h) draws the scene's frames only when warmUp is
+    // set: what its first-frame and draw steps change and the show reads later is either
+    // made again by its first-frame step or kept by saveState and put back by restoreState
+    // (either may be null when there is nothing to keep).
+    bool warmUp = false;
     void (*saveState)() = nullptr;
     void (*restoreState)() = nullptr;
 };
