@@ -56,7 +56,7 @@ const Registration kScenes[] = {
     {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr, true}},
     {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr}},
     {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr}},
-    {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr, true}},
+    {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr}},
     {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr, true}},
     {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr}},
     {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr, true}},

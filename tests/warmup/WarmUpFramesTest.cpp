@@ -12,9 +12,10 @@
 
 namespace {
 
-// Per scene a time after its steps have run for a while (ripples, particles, scripts).
-const std::vector<double> kTimes = {6.0,   25.0,  45.0,  75.0,  95.0,  108.0,
-                                    120.0, 150.0, 185.0, 205.0, 220.0, 230.0};
+// Per scene a time after its steps have run for a while (ripples, particles, scripts),
+// none of them a warm-up frame's time.
+const std::vector<double> kTimes = {6.0,   25.0,  45.0,  75.0,  86.0,  90.0, 108.0,
+                                    120.0, 150.0, 185.0, 202.0, 217.0, 232.0};
 
 std::string capture(const std::string& name, bool warmUp) {
     std::string folder = ::testing::TempDir() + "warm-up-" + name + "-XXXXXX";
