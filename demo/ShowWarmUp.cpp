@@ -9,6 +9,7 @@
 #include "demo/scenes/SceneRegistry.h"
 #include "demo/scenes/SharedObjects.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -23,18 +24,18 @@ constexpr int kSceneCount = 12;
 // Per scene: its first frame (just after its start) and the times where it first draws a
 // state combination it has not drawn before.
 constexpr WarmUpFrame kFrames[] = {
-    {0.0},    {4.5},   {8.1},   {11.1}, {12.5}, // scene 1
-    {14.34},  {21.0},  {28.6},  {29.5}, {36.0}, // scene 2
-    {42.41},  {50.0},  {60.0},                  // scene 3
-    {71.01},  {78.0},                           // scene 4
-    {85.41},  {95.0},                           // scene 5
-    {106.71}, {107.5}, {110.0},                 // scene 6
-    {113.71}, {125.0}, {135.0},                 // scene 7
-    {143.01}, {160.0},                          // scene 8
-    {177.71}, {185.0}, {195.0},                 // scene 9
-    {199.01}, {205.0},                          // scene 10
-    {213.51}, {220.0},                          // scene 11
-    {227.51}, {235.0},                          // scene 12
+    {0.0},    {4.5},   {8.1},   {11.1},  {12.5}, // scene 1
+    {14.34},  {21.0},  {28.6},  {29.5},  {36.0}, // scene 2
+    {42.41},  {50.0},  {57.0},  {57.07}, {60.0}, // scene 3
+    {71.01},  {78.0},                            // scene 4
+    {85.41},  {95.0},                            // scene 5
+    {106.71}, {107.5}, {110.0},                  // scene 6
+    {113.71}, {113.8}, {125.0}, {135.0},         // scene 7
+    {143.01}, {160.0},                           // scene 8
+    {177.71}, {185.0}, {195.0},                  // scene 9
+    {199.01}, {205.0},                           // scene 10
+    {213.51}, {220.0},                           // scene 11
+    {227.51}, {235.0},                           // scene 12
 };
 
 // The substitute clock: the music stands at the chosen time, the spectrum is loud (so that
@@ -143,9 +144,13 @@ void WarmUpShow() {
     SoundInterface* showSound = ShowSound();
     const unsigned int randomState = CrtRandState();
     SaveParticleField();
+    StateSnapshot snapshot;
     for (const SceneSteps& scene : steps) {
         if (scene.saveState != nullptr) {
             scene.saveState();
+        }
+        if (scene.keepState != nullptr) {
+            scene.keepState(snapshot);
         }
     }
     const SavedGlState glState;
@@ -164,6 +169,8 @@ void WarmUpShow() {
     glFinish();
     SetShowSound(showSound);
 
+    // The snapshot's steps may upload textures again; the GL state is put back after them.
+    snapshot.restore();
     glState.restore();
     ResetFirstFrameFlags();
     for (const SceneSteps& scene : steps) {

@@ -7,7 +7,8 @@
 // Needs: LoadAllScenes done, the renderer's context current, nothing presented since.
 // Leaves: the GL state (every attribute and client attribute group, the model-view,
 // projection and texture matrices of every unit, the current program, the buffer and frame
-// buffer bindings), each registered scene's own state (through its save and restore steps),
+// buffer bindings), each registered scene's own state (through its save and restore steps
+// and the values its keep step lists in a StateSnapshot, written back before the GL state),
 // the run-time random numbers, the first-frame flags and the sound interface as they were.
 // The back buffer holds the last warm-up frame; the first frame of the show clears it.
 #pragma once

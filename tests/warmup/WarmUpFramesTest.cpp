@@ -12,10 +12,12 @@
 
 namespace {
 
-// Per scene a time after its steps have run for a while (ripples, particles, scripts),
-// none of them a warm-up frame's time.
-const std::vector<double> kTimes = {6.0,   25.0,  45.0,  75.0,  86.0,  90.0, 108.0,
-                                    120.0, 150.0, 185.0, 202.0, 217.0, 232.0};
+// Per scene times after its steps have run for a while (ripples, particles, scripts, morphs,
+// animation tracks, growth, spring sheets), late ones too, none of them a warm-up frame's
+// time.
+const std::vector<double> kTimes = {6.0,   25.0,  45.0,  58.5,  65.0,  75.0,  83.0,
+                                    86.0,  90.0,  100.0, 108.0, 120.0, 128.0, 140.0,
+                                    150.0, 185.0, 197.0, 202.0, 217.0, 226.0, 232.0};
 
 std::string capture(const std::string& name, bool warmUp) {
     std::string folder = ::testing::TempDir() + "warm-up-" + name + "-XXXXXX";
