@@ -165,8 +165,10 @@ void WarmUpShow() {
         renderer->BeginFrame();
         RunTimeline();
         renderer->EndFrame();
+        // Each frame finished before the next: the renderer does not queue the work of them
+        // all (none is presented), which would hold far more memory than one frame's.
+        glFinish();
     }
-    glFinish();
     SetShowSound(showSound);
 
     // The snapshot's steps may upload textures again; the GL state is put back after them.
