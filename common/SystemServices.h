@@ -131,3 +131,5 @@ PROC wglGetProcAddress(LPCSTR name);
 constexpr int kCrtRandMax = 32767;
 int CrtRand();
 void CrtSrand(unsigned int seed);
+// The generator's state: CrtSrand(CrtRandState()) goes on with the same numbers.
+unsigned int CrtRandState();

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/RendererInterface.h"
 #include "common/SoundInterface.h"
+#include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "platform/win32/Win32.h"
 #include "shell/RendererHost.h"
@@ -40,6 +41,7 @@ int RunMainLoop() {
         if (!LoadAllScenes()) {
             throw LastErrorTextOrEmpty();
         }
+        WarmUpShow();
     } catch (const char* text) {
         MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR);
         return kLoadFailedExitCode;

@@ -1,5 +1,7 @@
 #include "demo/scenes/BlobJolt.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "toolkit/math/Vector3.h"
 
 #include <cmath>
@@ -21,4 +23,9 @@ float BlobJolt::stretch(float t, float start) {
         return std::sin((t - start) * kScenePi * 2.5f);
     }
     return 0.0f;
+}
+
+void BlobJolt::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(start_);
+    snapshot.keep(ready_);
 }

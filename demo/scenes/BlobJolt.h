@@ -4,6 +4,8 @@
 // start only from the first frame at or after the end of the last one.
 #pragma once
 
+class StateSnapshot;
+
 class BlobJolt {
 public:
     static constexpr float kLength = 0.4f;
@@ -18,6 +20,9 @@ public:
 
     float start() const { return start_; }
     bool ready() const { return ready_; }
+
+    // Lists the jolt's start and whether a new one may start in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     float start_ = 0.0f;

@@ -1,5 +1,7 @@
 #include "demo/scenes/RibbonCycle.h"
 
+#include "toolkit/StateSnapshot.h"
+
 void RibbonCycle::init(const Vector3* s0, const Vector3* s1, const Vector3* s2) {
     for (int k = 0; k < kRibbonVertexCount; ++k) {
         current_[k] = s0[k];
@@ -20,4 +22,10 @@ void RibbonCycle::step() {
         stepCount_ = 0;
         phase_ = (phase_ + 1) % 3;
     }
+}
+
+void RibbonCycle::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(current_, kRibbonVertexCount);
+    snapshot.keep(phase_);
+    snapshot.keep(stepCount_);
 }

@@ -8,6 +8,8 @@
 #include "demo/scenes/Scene4Tables.h"
 #include "toolkit/math/Vector3.h"
 
+class StateSnapshot;
+
 class RibbonCycle {
 public:
     static constexpr int kStepsPerPhase = 140;
@@ -25,6 +27,9 @@ public:
     const Vector3* current() const { return current_; }
     int phase() const { return phase_; }
     int stepCount() const { return stepCount_; }
+
+    // Lists the current shape, phase and step counter in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     Vector3 current_[kRibbonVertexCount] = {};

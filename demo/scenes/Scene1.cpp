@@ -33,6 +33,8 @@ std::vector<float> solidColours;
 std::vector<unsigned int> wireCorners;
 
 float revealRadius = 0.0f;
+// Whether the particle timer ran when the start-up warm-up began.
+bool timerKept = false;
 
 void BuildRevealMesh() {
     const Scene1Tables& tables = Scene1EmbeddedTables();
@@ -281,6 +283,17 @@ void Scene1Lights() {
     glMatrixMode(GL_MODELVIEW);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void Scene1SaveState() {
+    timerKept = KeptParticleTimer() != 0;
+}
+
+void Scene1RestoreState() {
+    // Scene 2's first-frame step kills the timer; it starts again at the same clock time.
+    if (timerKept && KeptParticleTimer() == 0) {
+        KeepParticleTimer(SetTimer(nullptr, 0, 0, Scene1TimerTick));
+    }
 }
 
 void Scene1TimerTick(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*time*/) {

@@ -15,6 +15,10 @@ bool Scene1Load();
 // every scene has loaded.
 void Scene1Lights();
 // The timer callback: one orbit step of the particle field.
+// The start-up warm-up's pair: notes whether the particle timer runs, and starts it again
+// when the warm-up's frames of scene 2 killed it.
+void Scene1SaveState();
+void Scene1RestoreState();
 void Scene1TimerTick(HWND window, UINT message, UINT_PTR id, DWORD time);
 void Scene1Draw();
 

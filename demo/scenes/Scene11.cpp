@@ -10,6 +10,7 @@
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/RibbonCreature.h"
 #include "toolkit/effects/RippleSurface.h"
 #include "toolkit/effects/ScreenEffects.h"
@@ -138,4 +139,11 @@ void Scene11Draw() {
     drawCreature(1, group, angles);
     glPopMatrix();
     drawCreature(2, group, angles);
+}
+
+void Scene11KeepState(StateSnapshot& snapshot) {
+    ripple.keepState(snapshot);
+    for (RibbonCreature& creature : creatures) {
+        creature.keepState(snapshot);
+    }
 }

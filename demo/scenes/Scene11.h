@@ -9,6 +9,8 @@
 #include "toolkit/math/Mat4.h"
 #include "toolkit/math/Vec3.h"
 
+class StateSnapshot;
+
 // Loads the ripple picture (pack entry 24) and the three creatures, placed at their positions.
 // False, without a text of its own, when the ripple picture cannot be loaded; the creatures'
 // results are not used.
@@ -36,3 +38,7 @@ struct Scene11Angles {
 Scene11Angles scene11Angles(float musicTime);
 // The group frame S = turn(groupY, Y) x turn(groupX, X) x turn(groupZ, Z).
 Mat4 scene11GroupFrame(const Scene11Angles& angles);
+
+// For frames drawn outside the show: lists the ripple and the three creatures' ribbons in
+// snapshot.
+void Scene11KeepState(StateSnapshot& snapshot);

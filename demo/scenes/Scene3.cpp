@@ -7,6 +7,7 @@
 #include "demo/scenes/SharedObjects.h"
 #include "resources/PackTexture.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/BoltStrips.h"
 #include "toolkit/effects/KnotTube.h"
 #include "toolkit/effects/ScreenEffects.h"
@@ -406,4 +407,14 @@ void Scene3Draw() {
     if (t < kDrop) {
         DrawTitleBars(t);
     }
+}
+
+void Scene3KeepState(StateSnapshot& snapshot) {
+    knot.keepState(snapshot);
+    bolts.keepState(snapshot);
+    snapshot.keep(cameraDistance);
+    snapshot.keep(pitchJitter);
+    snapshot.keep(yawJitter);
+    snapshot.keep(morphStart);
+    snapshot.keep(morphReady);
 }

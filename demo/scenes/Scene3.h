@@ -10,6 +10,8 @@
 // test on, light 0 at the column's centre, the 70-degree projection.
 #pragma once
 
+class StateSnapshot;
+
 // Loads pack pictures 13 to 17, builds the column's display list and the shaft's arrays, then
 // loads pictures 18 to 25 mipmapped. Always true.
 bool Scene3Load();
@@ -22,3 +24,7 @@ void Scene3Draw();
 float Scene3TitleLevel(float t);
 // Whether t lies in the first tenth of a beat of the 1.76 s grid counted from 42.4 s.
 bool Scene3OnBeat(float t);
+
+// For frames drawn outside the show: lists the knot, the bolts, the camera's jitter and
+// distance and the morph's timing in snapshot.
+void Scene3KeepState(StateSnapshot& snapshot);

@@ -7,6 +7,7 @@
 #include "demo/scenes/Scene4Tables.h"
 #include "resources/PackTexture.h"
 #include "toolkit/effects/Metaballs.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/ScreenEffects.h"
 #include "toolkit/effects/TextureTarget.h"
 #include "toolkit/math/Vector3.h"
@@ -213,4 +214,10 @@ void Scene4Draw() {
     DrawBlob(tick, t);
     DrawPanel(t);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void Scene4KeepState(StateSnapshot& snapshot) {
+    ribbons.keepState(snapshot);
+    jolt.keepState(snapshot);
+    snapshot.keep(lastJoltStretch);
 }

@@ -11,6 +11,8 @@
 // never enables lighting or fog.
 #pragma once
 
+class StateSnapshot;
+
 class Metaballs;
 class RibbonCycle;
 
@@ -26,3 +28,8 @@ const Metaballs& Scene4Blob();
 const RibbonCycle& Scene4Ribbons();
 // The stretch d the last frame drew the blob with.
 float Scene4LastJoltStretch();
+
+// For frames drawn outside the show: lists the ribbon cycle, the blob's jolt and its last
+// stretch in snapshot (the blob itself is made afresh from the clock every frame, and the
+// panel's copy before every use).
+void Scene4KeepState(StateSnapshot& snapshot);

@@ -7,6 +7,7 @@
 #include "resources/MaterialTextures.h"
 #include "resources/PackTexture.h"
 #include "resources/TempFile.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/ScreenEffects.h"
 
 #include <GL/gl.h>
@@ -98,4 +99,27 @@ void Scene5Draw() {
     DrawScreenQuad(512.0f, 416.0f, 128.0f, 64.0f, logoTexture);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+void Scene5KeepState(StateSnapshot& snapshot) {
+    snapshot.keep(studioScene.frame);
+    snapshot.keep(studioScene.cameraPosition);
+    snapshot.keep(studioScene.cameraTarget);
+    snapshot.keep(studioScene.cameraPlayback);
+    snapshot.keep(studioScene.targetPlayback);
+    snapshot.keep(studioScene.viewMatrix);
+    for (uint16_t i = 0; i < studioScene.objectCount; ++i) {
+        SceneObject& object = studioScene.objects[i];
+        snapshot.keep(object.matrix);
+        snapshot.keep(object.frameDelta);
+        snapshot.keep(object.rotationActive);
+        snapshot.keep(object.positionActive);
+        snapshot.keep(object.scaleActive);
+        snapshot.keep(object.rotationPlayback);
+        snapshot.keep(object.positionPlayback);
+        snapshot.keep(object.scalePlayback);
+        snapshot.keep(object.rotationAxis);
+        snapshot.keep(object.rotationStep);
+        snapshot.keep(object.positionStep);
+    }
 }

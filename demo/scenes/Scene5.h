@@ -7,6 +7,8 @@
 // test on and the blend function (GL_SRC_ALPHA, GL_ONE).
 #pragma once
 
+class StateSnapshot;
+
 // Extracts pack entry 32 to a temporary file, reads it as the 3D Studio scene (scale 0.01),
 // removes the file, loads the material textures, prepares the camera and every object and
 // combines each object's matrix with its parent's; then sets the animation's start time and
@@ -17,3 +19,8 @@ bool Scene5Load();
 void Scene5FirstFrame();
 // The 3D Studio scene at the music time, then the pulsing logo.
 void Scene5Draw();
+
+// For frames drawn outside the show: lists where the 3D Studio scene's playback stands (its
+// frame, the camera and target tracks, every object's matrix, increment and tracks) in
+// snapshot.
+void Scene5KeepState(StateSnapshot& snapshot);

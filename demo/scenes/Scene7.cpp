@@ -15,6 +15,7 @@
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/CameraPath.h"
 #include "toolkit/effects/EnergyDisc.h"
 #include "toolkit/effects/GrowingTube.h"
@@ -289,4 +290,18 @@ bool Scene7Growing() {
 
 const GrowingTube& Scene7Tentacle(int k) {
     return tentacles[k];
+}
+
+void Scene7KeepState(StateSnapshot& snapshot) {
+    SharedCameraPath().keepState(snapshot);
+    followers.keepState(snapshot);
+    lightning.keepState(snapshot);
+    energyDisc.keepState(snapshot);
+    for (GrowingTube& tentacle : tentacles) {
+        tentacle.keepState(snapshot);
+    }
+    SharedRevealTexture().keepState(snapshot);
+    snapshot.keep(growing);
+    snapshot.keep(growthSpeed);
+    snapshot.keep(pulseAngle);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 class GrowingTube;
+class StateSnapshot;
 
 // Loads the hall and its two wall pictures, the camera curves, the followers, the pulse tube,
 // the tentacle paths and the reveal pictures from "data2.zpk". False at the first failure:
@@ -24,3 +25,8 @@ void Scene7Draw();
 // Whether the tentacles have started, and tentacle k (0 .. 7), for the scene's frame checks.
 bool Scene7Growing();
 const GrowingTube& Scene7Tentacle(int k);
+
+// For frames drawn outside the show: lists the camera's place on its path, the followers, the
+// lightning, the energy disc, the tentacles, the shared reveal texture and the growth's
+// progress in snapshot (the pulse tube is laid out afresh from its angle every frame).
+void Scene7KeepState(StateSnapshot& snapshot);

@@ -14,6 +14,7 @@
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/PuzzleCube.h"
 #include "toolkit/effects/RippleSurface.h"
 #include "toolkit/effects/ScanLines.h"
@@ -171,4 +172,12 @@ void Scene9Draw() {
     drawScanLines(width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
+}
+
+void Scene9KeepState(StateSnapshot& snapshot) {
+    puzzle.keepState(snapshot);
+    ripple.keepState(snapshot);
+    scanner.keepState(snapshot);
+    lines.keepState(snapshot);
+    script.keepState(snapshot);
 }

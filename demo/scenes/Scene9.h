@@ -9,9 +9,15 @@
 // perspective projection of its first step.
 #pragma once
 
+class StateSnapshot;
+
 // Loads the nine pictures (pack entries 10, 8, 27, 11, 12, 13, 14, 15, 18), prepares the
 // scanner display, loads the model (entry 6; a failure leaves it empty) and scrambles the
 // cube. False, with LastErrorText set to the load-failure text of the picture, when a picture
 // cannot be loaded.
 bool Scene9Load();
 void Scene9Draw();
+
+// For frames drawn outside the show: lists the puzzle cube, the ripple, the scanner, the scan
+// lines and the script in snapshot.
+void Scene9KeepState(StateSnapshot& snapshot);

@@ -1,5 +1,7 @@
 #include "demo/scenes/Scene9Script.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "toolkit/effects/PuzzleCube.h"
 
 namespace {
@@ -102,4 +104,9 @@ bool Scene9Script::tryNextMove(PuzzleCube& cube) {
         ++step_;
     }
     return accepted;
+}
+
+void Scene9Script::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(step_);
+    snapshot.keep(layer_);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 class PuzzleCube;
+class StateSnapshot;
 
 class Scene9Script {
 public:
@@ -38,6 +39,9 @@ public:
     static int layer(int entry);
     static float speed(int step);
     static int liftMode(int step);
+
+    // Lists both cursors in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     int step_ = 0;

@@ -11,6 +11,7 @@ namespace {
 
 ParticleField particleField;
 uintptr_t particleTimer = 0;
+ParticleField savedField;
 
 } // namespace
 
@@ -24,6 +25,14 @@ uintptr_t KeptParticleTimer() {
 
 ParticleField& SharedParticleField() {
     return particleField;
+}
+
+void SaveParticleField() {
+    savedField = particleField;
+}
+
+void RestoreParticleField() {
+    particleField = savedField;
 }
 
 void InitParticleField(uint16_t mode, int16_t count, float parameter) {

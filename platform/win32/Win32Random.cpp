@@ -16,3 +16,7 @@ int CrtRand() {
 void CrtSrand(unsigned int seed) {
     randState.store(seed, std::memory_order_relaxed);
 }
+
+unsigned int CrtRandState() {
+    return randState.load(std::memory_order_relaxed);
+}

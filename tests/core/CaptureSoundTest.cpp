@@ -1,6 +1,7 @@
-// The capture tool's music reader decodes blocks on demand: whatever order the times come in
-// (forward, back, far ahead, before the start, past the end), the samples and the length are
-// those of a whole decode of the file.
+// The capture tool's music reader decodes blocks on demand and keeps up with a clock that
+// plays forward: whatever order the times come in (forward, back, far ahead, before the
+// start, past the end), the samples, the spectrum and the length are those of a whole decode
+// of the file.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -90,6 +91,22 @@ TEST_P(CaptureSoundTest, SpectrumDependsOnlyOnTheTime) {
     fresh.UpdateSpectrum();
     for (int bin = 0; bin < 512; ++bin) {
         ASSERT_EQ(forward.GetSpectrumValue(bin), fresh.GetSpectrumValue(bin)) << bin;
+    }
+    // A clock that plays on for several blocks before the spectrum is first asked for (the
+    // decoder keeps up with it), against one set straight to that time.
+    CaptureSound played;
+    CaptureSound jumped;
+    ASSERT_TRUE(played.LoadMusic(path_.c_str()));
+    ASSERT_TRUE(jumped.LoadMusic(path_.c_str()));
+    for (double t = 0.0; t < 12.0; t += 1.0 / 15.0) {
+        played.setTime(t);
+    }
+    played.setTime(12.0);
+    played.UpdateSpectrum();
+    jumped.setTime(12.0);
+    jumped.UpdateSpectrum();
+    for (int bin = 0; bin < 512; ++bin) {
+        ASSERT_EQ(played.GetSpectrumValue(bin), jumped.GetSpectrumValue(bin)) << bin;
     }
     float loudest = 0.0f;
     for (int bin = 0; bin < 512; ++bin) {

@@ -4,7 +4,8 @@
 
 #include <unistd.h>
 
-std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error) {
+std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error,
+                                                   bool warmUp) {
     if (chdir(VELORIN_BIN_DIR) != 0) {
         error = "cannot enter " VELORIN_BIN_DIR;
         return nullptr;
@@ -13,6 +14,7 @@ std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::s
     Win32SelectBackend(Win32Backend::Offscreen);
     Win32SetVirtualClock(true, 0);
     auto session = std::make_unique<CaptureSession>();
+    session->setWarmUp(warmUp);
     if (!session->startRenderer(width, height, error) || !session->loadShow(error)) {
         return nullptr;
     }

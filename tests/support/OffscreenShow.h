@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
-// The started session at width x height; null with the reason in error when the bin folder
-// cannot be entered or the start fails.
-std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error);
+// The started session at width x height, with the start-up warm-up unless warmUp is false;
+// null with the reason in error when the bin folder cannot be entered or the start fails.
+std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error,
+                                                   bool warmUp = true);

@@ -1,5 +1,7 @@
 #include "toolkit/effects/BoltStrips.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "common/SystemServices.h"
 
 #include <GL/gl.h>
@@ -100,4 +102,12 @@ void BoltStrips::draw(uint32_t texture) const {
         glEnd();
         glPopMatrix();
     }
+}
+
+void BoltStrips::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(starts_, kBolts);
+    snapshot.keep(ends_, kBolts);
+    snapshot.keep(eyeStarts_, kBolts);
+    snapshot.keep(eyeEnds_, kBolts);
+    snapshot.keep(&quads_[0][0], static_cast<std::size_t>(kBolts) * kSegments);
 }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class StateSnapshot;
+
 // One quad of a bolt strip: its corners in drawing order and their texture coordinates
 // (0, 0), (0, 1), (1, 1), (1, 0).
 struct BoltQuad {
@@ -53,6 +55,9 @@ public:
     Vector3 eyeStart(int bolt) const { return eyeStarts_[bolt]; }
     Vector3 eyeEnd(int bolt) const { return eyeEnds_[bolt]; }
     const BoltQuad& quad(int bolt, int segment) const { return quads_[bolt][segment]; }
+
+    // Lists the end points and the quads in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     Vector3 starts_[kBolts];

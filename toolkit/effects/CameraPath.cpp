@@ -1,5 +1,7 @@
 #include "toolkit/effects/CameraPath.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "models/lwo/LwoObject.h"
 
 #include <GL/gl.h>
@@ -180,4 +182,15 @@ void CameraPath::moveObject(float musicTime) {
     placeObject();
     glTranslatef(objectPosition_.x, objectPosition_.y, objectPosition_.z);
     advanceFrame(musicTime);
+}
+
+void CameraPath::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(segment_);
+    snapshot.keep(orientation_);
+    snapshot.keep(view_);
+    snapshot.keep(frame_);
+    snapshot.keep(objectPosition_);
+    snapshot.keep(eye_);
+    snapshot.keep(target_);
+    snapshot.keep(side_);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class LwoObject;
 
 // One point layer as the path reads it: its name (null for none) and its points.
@@ -95,6 +97,10 @@ public:
     const Vec3& eye() const { return eye_; }
     const Vec3& target() const { return target_; }
     const Vec3& objectPosition() const { return objectPosition_; }
+
+    // Lists where the camera stands on the path (segment, frame, eye, target, side, matrices,
+    // object position) in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     Spline objectPath_;

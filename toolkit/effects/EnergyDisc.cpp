@@ -1,5 +1,7 @@
 #include "toolkit/effects/EnergyDisc.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "common/SystemServices.h"
 #include "toolkit/SharedTextures.h"
 #include "toolkit/math/Angles.h"
@@ -59,4 +61,9 @@ void EnergyDisc::draw(float a) {
     glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(rimCount_ + 2));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void EnergyDisc::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(vertices_.get(), static_cast<std::size_t>(rimCount_) + 2);
+    snapshot.keep(wobbleTime_);
 }

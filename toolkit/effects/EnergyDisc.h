@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class EnergyDisc {
 public:
     // rimCount rim vertices (at least 3), wobble amplitude, phase factors
@@ -31,6 +33,9 @@ public:
     float phase(uint32_t i) const { return phases_[i]; }
     // Vertex 0 the centre, 1 .. rimCount + 1 the rim.
     const MeshVertex& vertex(uint32_t i) const { return vertices_[i]; }
+
+    // Lists the fan's vertices and the wobble time in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     uint32_t rimCount_;

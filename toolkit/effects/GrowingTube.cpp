@@ -1,5 +1,7 @@
 #include "toolkit/effects/GrowingTube.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "toolkit/SharedTextures.h"
 #include "toolkit/effects/LockedStrips.h"
 #include "toolkit/effects/TubeFrame.h"
@@ -152,4 +154,11 @@ void GrowingTube::draw() const {
     }
     glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
     DrawLockedStrips(vertices, vertexCount, indices, ringSize_ - 1, 2 * ringCount_);
+}
+
+void GrowingTube::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(centres_.get(), ringCount_);
+    snapshot.keep(ringParams_.get(), ringCount_);
+    snapshot.keep(vertices, vertexCount > 0 ? static_cast<std::size_t>(vertexCount) : 0);
+    snapshot.keep(finished_);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class GrowingTube : public Mesh {
 public:
     // An empty mesh and an empty decal.
@@ -55,6 +57,10 @@ public:
     }
     RevealDecal& decal() { return decal_; }
     const RevealDecal& decal() const { return decal_; }
+
+    // Lists the ring centres and parameters, the vertices and whether the tube has finished
+    // in snapshot (the decal stays as init built it).
+    void keepState(StateSnapshot& snapshot);
 
 private:
     std::unique_ptr<Vec3[]> centres_;

@@ -1,5 +1,7 @@
 #include "toolkit/effects/KnotTube.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -125,4 +127,14 @@ void KnotTube::draw() const {
     glNormalPointer(GL_FLOAT, 0, normals_);
     glDrawElements(GL_QUADS, kQuadIndexCount, GL_UNSIGNED_INT, quadIndices_);
     glPopClientAttrib();
+}
+
+void KnotTube::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(path_, kRings);
+    snapshot.keep(crossX_, kCorners);
+    snapshot.keep(crossY_, kCorners);
+    snapshot.keep(drawn_, kPoints);
+    snapshot.keep(base_, kPoints);
+    snapshot.keep(delta_, kPoints);
+    snapshot.keep(normals_, kPoints);
 }

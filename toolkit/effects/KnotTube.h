@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class StateSnapshot;
+
 class KnotTube {
 public:
     static constexpr int kRings = 360;
@@ -55,6 +57,9 @@ public:
     // The curve point of ring i of the knot (p, q): with c = i 3.14 / 180 and
     // r = (sin(q c) + 2) 5, (cos(p c) r / 4, cos(q c) r / 4, sin(p c) r / 4).
     static Vector3 knotPoint(int p, int q, int ring);
+
+    // Lists the path, cross-section and the drawn, base, delta and normal arrays in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     // Corner j of ring i of the tube around the current path.

@@ -1,5 +1,7 @@
 #include "toolkit/effects/LightningArcs.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "common/SystemServices.h"
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/effects/PathFollowers.h"
@@ -110,4 +112,10 @@ void LightningArcs::drawArcs(PathFollowers* sets, uint32_t setCount, const Vec3&
         }
         glPopAttrib();
     }
+}
+
+void LightningArcs::keepState(StateSnapshot& snapshot) {
+    core_.keepState(snapshot);
+    arc_.keepState(snapshot);
+    snapshot.keep(coreTip_);
 }

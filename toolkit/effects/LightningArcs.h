@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class StateSnapshot;
+
 class PathFollowers;
 
 class LightningArcs {
@@ -58,6 +60,10 @@ public:
     const LightningBolt& arcBolt() const { return arc_; }
     const Vec3& coreTip() const { return coreTip_; }
     const std::vector<Strike>& strikes() const { return strikes_; }
+
+    // Lists both bolts and the core's tip in snapshot (the strikes are laid out afresh every
+    // frame).
+    void keepState(StateSnapshot& snapshot);
 
 private:
     void emitCore(bool shaped);

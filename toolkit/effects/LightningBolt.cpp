@@ -1,5 +1,7 @@
 #include "toolkit/effects/LightningBolt.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "common/SystemServices.h"
 #include "toolkit/SharedTextures.h"
 #include "toolkit/math/Angles.h"
@@ -134,4 +136,10 @@ void LightningBolt::draw(const Vec3& end, const Vec3& start, float amplitude, bo
     if (shape(end, start, amplitude, taper)) {
         emit();
     }
+}
+
+void LightningBolt::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(offsets_.get(), nodeCount_);
+    snapshot.keep(finPoints_.get(), 3 * static_cast<std::size_t>(nodeCount_));
+    snapshot.keep(nodes_.get(), nodeCount_);
 }

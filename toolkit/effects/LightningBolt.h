@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class LightningBolt {
 public:
     // nodeCount nodes (at least 2) and fin width radius; every offset (0, 0, 0).
@@ -39,6 +41,9 @@ public:
     const Vec3& finPoint(uint32_t i) const { return finPoints_[i]; }
     const Vec3* nodes() const { return nodes_.get(); }
     const Vec3* finPoints() const { return finPoints_.get(); }
+
+    // Lists the wandered offsets, the nodes and the fin points in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     std::unique_ptr<Vec3[]> offsets_;

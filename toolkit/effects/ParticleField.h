@@ -20,8 +20,10 @@ public:
 
     // Zero positions, scalars and angle rates, identity step rotations, count 0.
     ParticleField();
-    ParticleField(const ParticleField&) = delete;
-    ParticleField& operator=(const ParticleField&) = delete;
+    // Copyable: the particles are plain values, which the start-up warm-up keeps and puts
+    // back around its frames.
+    ParticleField(const ParticleField&) = default;
+    ParticleField& operator=(const ParticleField&) = default;
 
     // Stores the count (at most kCapacity; larger counts are cut to it), then per particle:
     //   mode 2: a random position on a shell of radius (0.8 .. 0.925) x parameter and a random

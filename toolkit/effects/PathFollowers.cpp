@@ -1,5 +1,7 @@
 #include "toolkit/effects/PathFollowers.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "models/generated/Ellipsoid.h"
 #include "resources/JpegTexture.h"
 #include "toolkit/ShowContext.h"
@@ -77,4 +79,14 @@ void PathFollowers::draw(float time) {
         glCallList(displayList_);
         glPopMatrix();
     }
+}
+
+void PathFollowers::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(charge_.get(), count_);
+    snapshot.keep(sides_.get(), count_);
+    snapshot.keep(params_.get(), count_);
+    snapshot.keep(positions_.get(), count_);
+    snapshot.keep(lapStart_.get(), count_);
+    snapshot.keep(laps_.get(), count_);
+    snapshot.keep(placements_.get(), count_);
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class PulseTube;
 
 class PathFollowers {
@@ -62,6 +64,9 @@ public:
     const Vec3* positions() const { return positions_.get(); }
     uint8_t* charge() { return charge_.get(); }
     const uint8_t* charge() const { return charge_.get(); }
+
+    // Lists every follower's charge, side, parameter, position, lap and placement in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     std::unique_ptr<uint8_t[]> charge_;

@@ -1,5 +1,7 @@
 #include "toolkit/effects/PuzzleCube.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "toolkit/GraphicsSetup.h"
 
 #include <cmath>
@@ -404,4 +406,14 @@ void PuzzleCube::drawCubeletByCubelet(const std::array<GLuint, kFaces>& faceText
 void PuzzleCube::updateAndDraw(const std::array<GLuint, kFaces>& faceTextures) {
     update();
     draw(faceTextures);
+}
+
+void PuzzleCube::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(positions_.data(), positions_.size());
+    snapshot.keep(vertices_.data(), vertices_.size());
+    snapshot.keep(active_.data(), active_.size());
+    snapshot.keep(cellOccupants_.data(), cellOccupants_.size());
+    snapshot.keep(motions_.data(), motions_.size());
+    snapshot.keep(axisLocks_);
+    snapshot.keep(animating_);
 }

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+class StateSnapshot;
+
 class PuzzleCube {
 public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
@@ -106,6 +108,10 @@ public:
     const LayerMotion& motion(unsigned layer) const { return motions_[layer]; }
     int axisLock(Axis axis) const { return axisLocks_[static_cast<int>(axis)]; }
     bool animating() const { return animating_; }
+
+    // Lists every cubelet's place, vertices and motion, the cells, the layer motions, the
+    // locks and whether the cube moves in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     std::size_t cellIndex(unsigned a, unsigned b, unsigned d) const {

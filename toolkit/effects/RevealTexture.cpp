@@ -1,5 +1,7 @@
 #include "toolkit/effects/RevealTexture.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "resources/JpegTexture.h"
 #include "toolkit/ShowContext.h"
 
@@ -96,4 +98,14 @@ void RevealTexture::upload(RowSpan rows) const {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, texture_.width, rows.last - rows.first + 1,
                     GL_RGBA, GL_UNSIGNED_BYTE,
                     texture_.pixels + 4 * static_cast<std::size_t>(rows.first) * texture_.width);
+}
+
+void RevealTexture::keepState(StateSnapshot& snapshot) {
+    const std::size_t count = static_cast<std::size_t>(texture_.width) * texture_.height;
+    if (texture_.pixels == nullptr || timers_ == nullptr || count == 0) {
+        return;
+    }
+    snapshot.keep(timers_.get(), count);
+    snapshot.keep(texture_.pixels, 4 * count);
+    snapshot.afterRestore([this] { upload({0, texture_.height - 1}); });
 }

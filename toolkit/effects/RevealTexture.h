@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+class StateSnapshot;
+
 class RevealTexture {
 public:
     // The rows whose alpha changed in one advance: first to last (inclusive); empty when
@@ -53,6 +55,10 @@ public:
     float timer(int32_t x, int32_t y) const {
         return timers_[static_cast<std::size_t>(y) * texture_.width + x];
     }
+
+    // Lists the timers and the texels in snapshot, and uploads the whole texture again once
+    // they are back (leaving it bound).
+    void keepState(StateSnapshot& snapshot);
 
 private:
     TextureRecord texture_;

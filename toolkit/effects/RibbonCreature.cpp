@@ -1,5 +1,7 @@
 #include "toolkit/effects/RibbonCreature.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "resources/JpegTexture.h"
 #include "resources/TempFile.h"
 
@@ -133,4 +135,13 @@ void RibbonCreature::draw(float ax, float ay, float az, Mat4& frame) {
     body_.drawLayers();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
+}
+
+void RibbonCreature::keepState(StateSnapshot& snapshot) {
+    for (int k = 0; k < kRibbons; ++k) {
+        Grid& grid = ribbons_[k];
+        snapshot.keep(grid.vertices,
+                      grid.vertexCount > 0 ? static_cast<std::size_t>(grid.vertexCount) : 0);
+        sheets_[k].keepState(snapshot);
+    }
 }

@@ -20,6 +20,8 @@
 #include "toolkit/math/Mat4.h"
 #include "toolkit/math/Vec3.h"
 
+class StateSnapshot;
+
 class RibbonCreature {
 public:
     static constexpr int kRibbons = 8;
@@ -72,6 +74,9 @@ public:
     const Grid& ribbon(int k) const { return ribbons_[k]; }
     const SpringSheet& sheet(int k) const { return sheets_[k]; }
     const Vec3& anchor(int k, int i) const { return anchors_[k][i]; }
+
+    // Lists every ribbon's vertices and its spring sheet in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     Grid ribbons_[kRibbons];

@@ -1,5 +1,7 @@
 #include "toolkit/effects/RippleSurface.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -90,4 +92,10 @@ void RippleSurface::draw(float musicTime) {
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_DEPTH_TEST);
     advance(musicTime);
+}
+
+void RippleSurface::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(phase_);
+    snapshot.keep(positions_.data(), positions_.size());
+    snapshot.keep(normals_.data(), normals_.size());
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class StateSnapshot;
+
 class RippleSurface {
 public:
     // columns x rows vertices dx and dz apart, vertex (j, i) starting at
@@ -49,6 +51,9 @@ public:
     const Vec3& normal(uint32_t j, uint32_t i) const { return normals_[j + i * columns_]; }
     // The distance table entry j + i columns.
     double distance(uint32_t j, uint32_t i) const { return distances_[j + i * columns_]; }
+
+    // Lists the phase, the positions and the normals in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     uint32_t columns_;

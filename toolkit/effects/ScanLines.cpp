@@ -1,5 +1,7 @@
 #include "toolkit/effects/ScanLines.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "common/SystemServices.h"
 #include "toolkit/math/Overlay2D.h"
 
@@ -56,4 +58,9 @@ void ScanLines::draw(float width, float height) {
     glEnd();
     glColor4ub(255, 255, 255, 255);
     glDisable(GL_BLEND);
+}
+
+void ScanLines::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(y_.data(), y_.size());
+    snapshot.keep(v_.data(), v_.size());
 }

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class StateSnapshot;
+
 class ScanLines {
 public:
     // count lines, each starting at CrtRand() % startRange pixels from the top with a speed of
@@ -28,6 +30,9 @@ public:
     int extent() const { return extent_; }
     int y(int line) const { return y_[line]; }
     int speed(int line) const { return v_[line]; }
+
+    // Lists every line's place and speed in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     void step(int line, int height);

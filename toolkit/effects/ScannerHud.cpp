@@ -1,5 +1,7 @@
 #include "toolkit/effects/ScannerHud.h"
 
+#include "toolkit/StateSnapshot.h"
+
 #include "toolkit/math/Overlay2D.h"
 
 #include <algorithm>
@@ -515,4 +517,12 @@ void ScannerHud::maskLastLens(float width, float height) {
     fillMaskedInterior(width, height, 3, 3);
     end2D();
     glDepthMask(GL_TRUE);
+}
+
+void ScannerHud::keepState(StateSnapshot& snapshot) {
+    snapshot.keep(rings_);
+    snapshot.keep(points_);
+    snapshot.keep(scaleA_);
+    snapshot.keep(scaleB_);
+    snapshot.keep(scaleC_);
 }

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+class StateSnapshot;
+
 class ScannerHud {
 public:
     static constexpr int kSegments = 13;
@@ -136,6 +138,9 @@ public:
 
     // The side of the square the ring and disc pictures are drawn on at a W x H screen.
     static float lensSide(float width, float height);
+
+    // Lists the rings' angles, the lens points and the scales in snapshot.
+    void keepState(StateSnapshot& snapshot);
 
 private:
     // One lens's frame: two levels of the thirteen arc segments, turned by -ringAngle and

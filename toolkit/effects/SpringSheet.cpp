@@ -1,5 +1,7 @@
 #include "toolkit/effects/SpringSheet.h"
 
+#include "toolkit/StateSnapshot.h"
+
 void SpringSheet::build(Mesh& mesh, int32_t anchorCount, const Vec3& gravity, float stiffness,
                         float damping) {
     particles_.clear();
@@ -97,5 +99,13 @@ void SpringSheet::step() {
         p->velocity += g;
         *p->position += p->velocity;
         p->velocity *= damping_;
+    }
+}
+
+void SpringSheet::keepState(StateSnapshot& snapshot) {
+    for (Particle& particle : particles_) {
+        snapshot.keep(particle.force);
+        snapshot.keep(particle.velocity);
+        snapshot.keep(particle.visited);
     }
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class StateSnapshot;
+
 class SpringSheet {
 public:
     struct Spring {
@@ -54,6 +56,10 @@ public:
     // Every spring counted once.
     int32_t springCount() const;
     int32_t anchorCount() const { return anchorCount_; }
+
+    // Lists every particle's force, velocity and visit mark in snapshot (the positions are
+    // the mesh's, which its owner keeps).
+    void keepState(StateSnapshot& snapshot);
 
 private:
     bool partners(int32_t a, int32_t b) const;

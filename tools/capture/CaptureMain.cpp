@@ -134,6 +134,7 @@ int Capture::startShow() {
         }
     }
     CaptureSession::playOnlyScenes(options_.scenes);
+    session_.setWarmUp(options_.warmUp);
     if (!session_.loadShow(error)) {
         return runError(error);
     }
@@ -211,6 +212,10 @@ int Capture::timedemo() {
     using Clock = std::chrono::steady_clock;
     const double length = session_.sound().duration();
     const double step = 1.0 / options_.fps;
+    if (options_.warmUp) {
+        std::fprintf(stderr, "velorin-capture: start-up warm-up took %.3f s\n",
+                     session_.warmUpSeconds());
+    }
     TimedemoReport report;
     const std::size_t total = static_cast<std::size_t>(std::floor(length / step)) + 1;
     ProgressBar progress(total);

@@ -13,7 +13,8 @@ const char* const kCaptureUsage =
     "       velorin-capture [common] --out DIR --loading-screen\n"
     "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
     "       velorin-capture [--size WxH] [--fps N] [--seed N] --timedemo [--json]\n"
-    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n";
+    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
+    "        [--no-warm-up]\n";
 
 const char* const kCaptureHelp =
     "Renders the Velorin show without a window, on an offscreen OpenGL context and a virtual\n"
@@ -33,6 +34,7 @@ const char* const kCaptureHelp =
     "  --scenes N,M,...     play only these scenes (1 to 12); the others draw nothing\n"
     "  --seed N             seed of the run-time random numbers (default 1)\n"
     "  --loading-screen     also write DIR/loading.png, the loading screen as presented\n"
+    "  --no-warm-up         skip the start-up pass that draws each scene once unseen\n"
     "  --timedemo           play the whole show at steps of 1/fps s, finishing every frame\n"
     "                       but reading none back, and print per scene: frames, median fps,\n"
     "                       95th-percentile and worst frame time and when the worst was\n"
@@ -121,6 +123,7 @@ enum OptionId {
     kScenes,
     kSeed,
     kLoadingScreen,
+    kNoWarmUp,
     kTimedemo,
     kJson,
     kHelp,
@@ -139,6 +142,7 @@ const struct option kLongOptions[] = {
     {"scenes", required_argument, nullptr, kScenes},
     {"seed", required_argument, nullptr, kSeed},
     {"loading-screen", no_argument, nullptr, kLoadingScreen},
+    {"no-warm-up", no_argument, nullptr, kNoWarmUp},
     {"timedemo", no_argument, nullptr, kTimedemo},
     {"json", no_argument, nullptr, kJson},
     {"help", no_argument, nullptr, kHelp},
@@ -226,6 +230,9 @@ bool applyOption(int id, const std::string& value, CaptureOptions& options, bool
     }
     case kLoadingScreen:
         options.loadingScreen = true;
+        return true;
+    case kNoWarmUp:
+        options.warmUp = false;
         return true;
     case kTimedemo:
         options.timedemo = true;

@@ -16,6 +16,8 @@
 //                         draw nothing (for looking at one scene without the state that the
 //                         scenes before it leave)
 //   --timedemo [--json]   a frame-rate report of the whole show instead of frames
+//   --no-warm-up          skip the start-up pass that draws each scene's frames once
+//                         unseen before the show (for runs that start the show many times)
 //   --help, --version
 // Values are given as --option value or --option=value (getopt_long).
 #pragma once
@@ -44,6 +46,7 @@ struct CaptureOptions {
     bool timedemo = false; // the whole show at 1/fps steps, every frame finished, none read
     bool json = false;     // the timedemo report as JSON
     bool loadingScreen = false;
+    bool warmUp = true;
     std::vector<int> scenes; // empty: every registered scene
 };
 

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
 #include "platform/win32/Win32Testing.h"
@@ -105,6 +106,13 @@ bool CaptureSession::loadShow(std::string& error) {
     if (!LoadAllScenes()) {
         error = std::string("loading failed: ") + LastErrorTextOrEmpty();
         return false;
+    }
+    warmUpSeconds_ = 0.0;
+    if (warmUp_) {
+        const auto start = std::chrono::steady_clock::now();
+        WarmUpShow();
+        warmUpSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     sound_.Play();
     return true;

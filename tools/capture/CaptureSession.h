@@ -30,8 +30,12 @@ public:
     // Plays only the listed registered scenes (an empty list: all of them). Call before
     // loadShow.
     static void playOnlyScenes(const std::vector<int>& scenes);
-    // LoadShowMusic and LoadAllScenes, then the music "plays". False with a reason in error.
+    // LoadShowMusic, LoadAllScenes and (unless turned off) WarmUpShow, as the program starts,
+    // then the music "plays". False with a reason in error.
     bool loadShow(std::string& error);
+    void setWarmUp(bool enabled) { warmUp_ = enabled; }
+    // How long the last loadShow's warm-up took (0 without one).
+    double warmUpSeconds() const { return warmUpSeconds_; }
     // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
     // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. Call present after
     // reading the frame.
@@ -60,4 +64,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool started_ = false;
+    bool warmUp_ = true;
+    double warmUpSeconds_ = 0.0;
 };

@@ -215,6 +215,19 @@ double CaptureSound::duration() const {
     return rate_ > 0 ? static_cast<double>(frames_) / rate_ : 0.0;
 }
 
+void CaptureSound::setTime(double seconds) {
+    time_ = seconds;
+    if (wholeInMemory_ || file_ == nullptr || rate_ <= 0) {
+        return;
+    }
+    // The first sample of the spectrum's window at this time.
+    const double first = std::floor(seconds * rate_) - kSpectrumFftSize;
+    const double blockEnd = static_cast<double>(blockStart_) + static_cast<double>(block_.size());
+    if (first >= blockEnd && first < static_cast<double>(frames_)) {
+        fillBlockAt(static_cast<int64_t>(first));
+    }
+}
+
 void CaptureSound::UpdateSpectrum() {
     // The 1024 samples that end at the position; silence before the start and after the end.
     const double endFrame = std::floor(time_ * rate_);

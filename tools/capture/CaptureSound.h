@@ -18,7 +18,10 @@ public:
     CaptureSound() = default;
 
     // The capture time in seconds that GetPosition answers.
-    void setTime(double seconds) { time_ = seconds; }
+    // Like a device playing the music, the decoder keeps up with a clock that moves forward
+    // (never back), so that a spectrum first asked for late in the show does not decode
+    // everything before it in one frame.
+    void setTime(double seconds);
     double time() const { return time_; }
     // Length of the decoded music in seconds (0 before LoadMusic).
     double duration() const;
