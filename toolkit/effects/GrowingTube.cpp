@@ -107,6 +107,7 @@ void GrowingTube::build() {
             indices[next++] = i + j * size;
         }
     }
+    triangles_ = StripTriangles(indices, size - 1, 2 * rings);
     TubeRingNormals(vertices, rings, size);
 }
 
@@ -151,5 +152,5 @@ void GrowingTube::draw() const {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
-    DrawLockedStrips(vertices, vertexCount, indices, ringSize_ - 1, 2 * ringCount_);
+    DrawLockedTriangles(vertices, vertexCount, triangles_);
 }
