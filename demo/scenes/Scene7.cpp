@@ -59,6 +59,10 @@ TextureRecord modelTexture;
 TextureRecord ballTexture;
 Ellipsoid chromeBall(50, 50, 0.2f, 0.2f, 0.2f, false);
 LightningArcs lightning;
+// The hall's triangles and the chrome ball's strips, compiled once at load: the renderer keeps
+// their vertices instead of taking them from the arrays again every frame.
+GLuint hallList = 0;
+GLuint chromeBallList = 0;
 
 bool growing = false;
 float growthSpeed = 0.004f;
@@ -127,6 +131,20 @@ void buildTentacles() {
     }
 }
 
+// Compiling leaves the client arrays enabled, as drawing the two does.
+void compileLists() {
+    if (hallList == 0) {
+        hallList = glGenLists(2);
+        chromeBallList = hallList + 1;
+    }
+    glNewList(hallList, GL_COMPILE);
+    SharedHall().draw();
+    glEndList();
+    glNewList(chromeBallList, GL_COMPILE);
+    chromeBall.draw();
+    glEndList();
+}
+
 void setLight(GLenum name, float r, float g, float b, float a) {
     const GLfloat value[4] = {r, g, b, a};
     glLightfv(GL_LIGHT0, name, value);
@@ -173,7 +191,7 @@ void drawHallAndTentacles(const CameraPath& camera) {
     glBindTexture(GL_TEXTURE_2D, camera.frame() < kWallChange || laterWalls == nullptr
                                      ? modelTexture.name
                                      : laterWalls->name);
-    hall.draw();
+    glCallList(hallList);
 
     glEnable(GL_LIGHTING);
     if (growing) {
@@ -209,7 +227,7 @@ void drawProcession(CameraPath& camera, float sceneTime) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
     glMaterialf(GL_FRONT, GL_SHININESS, 3.0f);
     glBindTexture(GL_TEXTURE_2D, ballTexture.name);
-    chromeBall.draw();
+    glCallList(chromeBallList);
     glPopMatrix();
     glPopAttrib();
 }
@@ -235,6 +253,7 @@ bool Scene7Load() {
         return false;
     }
     buildTentacles();
+    compileLists();
     float width = 0.0f;
     float height = 0.0f;
     ShowScreenSize(width, height);

@@ -15,9 +15,10 @@ class GrowingTube;
 class StateSnapshot;
 
 // Loads the hall and its two wall pictures, the camera curves, the followers, the pulse tube,
-// the tentacle paths and the reveal pictures from "data2.zpk". False at the first failure:
-// with the load-failure text in LastErrorText when the follower, tube or reveal pictures
-// cannot be loaded, without a text of its own otherwise.
+// the tentacle paths and the reveal pictures from "data2.zpk", and compiles the hall and the
+// chrome ball into display lists (which leaves the client arrays enabled). False at the first
+// failure: with the load-failure text in LastErrorText when the follower, tube or reveal
+// pictures cannot be loaded, without a text of its own otherwise.
 bool Scene7Load();
 void Scene7FirstFrame();
 void Scene7Draw();

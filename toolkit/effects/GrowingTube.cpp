@@ -109,6 +109,7 @@ void GrowingTube::build() {
             indices[next++] = i + j * size;
         }
     }
+    triangles_ = StripTriangles(indices, size - 1, 2 * rings);
     TubeRingNormals(vertices, rings, size);
 }
 
@@ -153,7 +154,7 @@ void GrowingTube::draw() const {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
-    DrawLockedStrips(vertices, vertexCount, indices, ringSize_ - 1, 2 * ringCount_);
+    DrawLockedTriangles(vertices, vertexCount, triangles_);
 }
 
 void GrowingTube::keepState(StateSnapshot& snapshot) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class StateSnapshot;
 
@@ -33,7 +34,8 @@ public:
 
     // Every ring a circle at the path's first point in the plane across the path, ring 0 of
     // radius `radius`, the last of radius 0; ring i at parameter -(ringCount - 1 - i) /
-    // (ringCount - 1); ringSize - 1 strips along the tube; normals from the positions.
+    // (ringCount - 1); ringSize - 1 strips along the tube, and their triangles for draw;
+    // normals from the positions.
     void build() override;
 
     // One growth step. False, changing nothing, once finished. When ring 0's parameter has
@@ -43,7 +45,8 @@ public:
     // frame; the tip ring collapses onto its centre; normals are recomputed.
     bool grow(float speed, float threshold);
 
-    // ringSize - 1 triangle strips along the tube, textured with RefmapTexture.
+    // The ringSize - 1 strips along the tube, as one triangle list, textured with
+    // RefmapTexture.
     void draw() const;
 
     bool finished() const { return finished_ != 0; }
@@ -67,6 +70,7 @@ private:
     const Spline* path_ = nullptr;
     std::unique_ptr<float[]> ringParams_;
     std::unique_ptr<Vec3[]> offsets_;
+    std::vector<uint32_t> triangles_;
     uint32_t ringCount_ = 0;
     uint32_t ringSize_ = 0;
     float radius_ = 0.0f;

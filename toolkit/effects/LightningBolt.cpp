@@ -111,20 +111,29 @@ bool LightningBolt::shape(const Vec3& end, const Vec3& start, float amplitude, b
 void LightningBolt::emitStrips(const Vec3* nodes, const Vec3* finPoints, uint32_t nodeCount) {
     glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, SparkTexture.name);
+    // Each fin quad is the strip fin i, node i, fin i + 1, node i + 1, given as its two
+    // triangles in the order and corner order the renderer splits that strip into, all in one
+    // primitive rather than one strip each.
+    glBegin(GL_TRIANGLES);
     for (uint32_t i = 0; i + 1 < nodeCount; ++i) {
         for (uint32_t k = 0; k < 3; ++k) {
-            glBegin(GL_TRIANGLE_STRIP);
+            const float* fin = &finPoints[3 * i + k].x;
+            const float* nextFin = &finPoints[3 * (i + 1) + k].x;
             glTexCoord2f(0.0f, 0.0f);
-            glVertex3fv(&finPoints[3 * i + k].x);
+            glVertex3fv(fin);
             glTexCoord2f(0.0f, 1.0f);
             glVertex3fv(&nodes[i].x);
             glTexCoord2f(1.0f, 0.0f);
-            glVertex3fv(&finPoints[3 * (i + 1) + k].x);
+            glVertex3fv(nextFin);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex3fv(nextFin);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex3fv(&nodes[i].x);
             glTexCoord2f(1.0f, 1.0f);
             glVertex3fv(&nodes[i + 1].x);
-            glEnd();
         }
     }
+    glEnd();
     glPopMatrix();
 }
 

@@ -30,8 +30,9 @@ public:
     // shape, then emit when the bolt has a length.
     void draw(const Vec3& end, const Vec3& start, float amplitude, bool taper);
 
-    // Binds SparkTexture and draws three strips of four vertices per segment from the given
-    // nodes and fin points (3 per node), inside a pushed modelview matrix.
+    // Binds SparkTexture and draws three fin quads per segment from the given nodes and fin
+    // points (3 per node), inside a pushed modelview matrix: each quad the two triangles of the
+    // strip fin, node, next fin, next node, all of them in one GL_TRIANGLES primitive.
     static void emitStrips(const Vec3* nodes, const Vec3* finPoints, uint32_t nodeCount);
 
     uint32_t nodeCount() const { return nodeCount_; }

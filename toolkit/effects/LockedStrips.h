@@ -1,13 +1,25 @@
-// Drawing an interleaved MeshVertex array as a run of equal-length triangle strips, the way
-// the tube and decal effects draw theirs: glInterleavedArrays(GL_T2F_N3F_V3F), the arrays
-// locked (glLockArraysEXT, when InitializeGraphics fetched it) around stripCount
-// glDrawElements of stripLength indices each, strip k from indices + k x stripLength. The
-// three client arrays stay enabled.
+// Drawing an interleaved MeshVertex array that is laid out as a run of equal-length triangle
+// strips, the way the tube and decal effects lay out theirs, in one draw: the strips are turned
+// once into a triangle list (StripTriangles) and drawn with glInterleavedArrays(GL_T2F_N3F_V3F)
+// and the arrays locked (glLockArraysEXT, when InitializeGraphics fetched it) around a single
+// glDrawElements of GL_TRIANGLES. One draw instead of one per strip spares the renderer a
+// vertex upload and set-up per strip; the triangles, their order and their corners' order are
+// the ones the strips stand for, so the pixels are the same. The three client arrays stay
+// enabled.
 #pragma once
 
 #include "toolkit/math/MeshVertex.h"
 
 #include <cstdint>
+#include <vector>
 
-void DrawLockedStrips(const MeshVertex* vertices, int32_t vertexCount, const uint32_t* indices,
-                      uint32_t stripCount, uint32_t stripLength);
+// The triangles of stripCount strips of stripLength indices each (strip k from
+// indices + k x stripLength), strip after strip, in the strip's own order: triangle t of a strip
+// takes its indices t, t + 1, t + 2 when t is even and t + 1, t, t + 2 when t is odd, which keeps
+// every triangle's facing. Strips shorter than 3 indices add nothing.
+std::vector<uint32_t> StripTriangles(const uint32_t* indices, uint32_t stripCount,
+                                     uint32_t stripLength);
+
+// One glDrawElements of GL_TRIANGLES over all of triangles; nothing when it is empty.
+void DrawLockedTriangles(const MeshVertex* vertices, int32_t vertexCount,
+                         const std::vector<uint32_t>& triangles);

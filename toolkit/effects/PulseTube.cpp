@@ -57,6 +57,7 @@ void PulseTube::releaseGeometry() {
     indexCount = 0;
     centres_.reset();
     offsets_.reset();
+    triangles_.clear();
 }
 
 bool PulseTube::loadTexture(const char* fileName) {
@@ -130,6 +131,7 @@ void PulseTube::build() {
             indices[next++] = i * size + j;
         }
     }
+    triangles_ = StripTriangles(indices, rings - 1, 2 * size);
 
     // The wave at phase 0, and the normals from it.
     float p = 0.0f;
@@ -185,7 +187,7 @@ void PulseTube::draw(int angle) {
     if (storage_ != VertexMemory::kModeHeap) {
         glEnableClientState(range);
     }
-    DrawLockedStrips(vertices, vertexCount, indices, ringCount_ - 1, 2 * ringSize_);
+    DrawLockedTriangles(vertices, vertexCount, triangles_);
     glPopAttrib();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (storage_ != VertexMemory::kModeHeap) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class VertexMemory;
 
@@ -34,16 +35,18 @@ public:
     bool loadTexture(const char* fileName);
 
     // Ring centres at evenly spaced spline parameters, ring offsets turned into each ring's
-    // frame, texture coordinates, strip indices, the positions of the wave at phase 0 and the
-    // normals from them (computed once; the last ring's normals stay (0, 0, 0)). Builds
-    // nothing when the path has fewer than 2 points or either ring count is below 2.
+    // frame, texture coordinates, strip indices and their triangles, the positions of the wave
+    // at phase 0 and the normals from them (computed once; the last ring's normals stay
+    // (0, 0, 0)). Builds nothing when the path has fewer than 2 points or either ring count is
+    // below 2.
     void build() override;
 
     // The positions for angle (whole degrees): ring i is scaled by 1 + 0.5 x cos of
     // (10 angle + i x phaseStep) tenths of a degree.
     void update(int angle);
-    // update(angle), then one translucent pass of ringCount - 1 triangle strips, depth writes
-    // off, colour (1, 1, 1, 0.5), blended with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+    // update(angle), then one translucent pass of the ringCount - 1 strips as one triangle
+    // list, depth writes off, colour (1, 1, 1, 0.5), blended with (GL_SRC_ALPHA,
+    // GL_ONE_MINUS_SRC_ALPHA).
     void draw(int angle);
 
     uint32_t ringCount() const { return ringCount_; }
@@ -66,6 +69,7 @@ private:
 
     std::unique_ptr<Vec3[]> centres_;
     std::unique_ptr<Vec3[]> offsets_;
+    std::vector<uint32_t> triangles_;
     const Spline* path_;
     float radius_;
     uint32_t ringCount_;

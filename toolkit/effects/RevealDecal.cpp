@@ -129,6 +129,7 @@ void RevealDecal::build() {
             indices[next++] = l * around + k;
         }
     }
+    triangles_ = StripTriangles(indices, around - 1, 2 * rings);
 }
 
 void RevealDecal::draw() const {
@@ -142,6 +143,6 @@ void RevealDecal::draw() const {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, revealTexture.name());
-    DrawLockedStrips(vertices, vertexCount, indices, around - 1, 2 * rings);
+    DrawLockedTriangles(vertices, vertexCount, triangles_);
     glPopAttrib();
 }

@@ -16,6 +16,7 @@
 #include "toolkit/math/Vec3.h"
 
 #include <cstdint>
+#include <vector>
 
 class RevealDecal : public Mesh {
 public:
@@ -42,11 +43,12 @@ public:
     // The disc: ring i of radius radius x (1 - i / (rings - 1)) around hitPoint in the plane
     // of surfaceNormal, texture coordinates on circles of radius 0.4 x (1 - i / (rings - 1))
     // around the texture's centre, strips from the rim to the centre, normals = surfaceNormal.
-    // With a normal along (0, +-1, 0) the disc's side is (1, 0, 0).
+    // With a normal along (0, +-1, 0) the disc's side is (1, 0, 0). The strips' triangles are
+    // kept for draw.
     void build() override;
 
     // Depth test off, alpha test (> 0.7) and blending on, the shared reveal texture bound,
-    // around - 1 strips.
+    // the around - 1 strips as one triangle list.
     void draw() const;
 
     Vec3 hitPoint{0.0f, 0.0f, 0.0f};
@@ -54,6 +56,9 @@ public:
     float radius = 0.0f;
     uint32_t rings = 0;
     uint32_t around = 0;
+
+private:
+    std::vector<uint32_t> triangles_;
 };
 
 // The reveal texture every decal draws with.
