@@ -91,9 +91,9 @@ void drawRingSegments(bool mirrored) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// The surroundings the sphere reflects: the large textured sphere turned upside down and the
-// rings enlarged.
-void drawEnvironment() {
+// The surroundings the sphere reflects: the large textured sphere turned upside down (the
+// still part, the same in every frame) and the rings enlarged (the moving part).
+void drawEnvironmentSphere() {
     glPushMatrix();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, NormalRefmapTexture.name);
@@ -101,6 +101,21 @@ void drawEnvironment() {
     glCallList(environmentList);
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
+}
+
+// The environment sphere's depth alone; leaves the state drawEnvironmentSphere leaves.
+void drawEnvironmentSphereDepth() {
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, NormalRefmapTexture.name);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    glCallList(environmentList);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPopMatrix();
+}
+
+void drawEnvironmentRings() {
     glDisable(GL_LIGHTING);
     glScalef(3.0f, 2.5f, 2.5f);
     drawRingSegments(true);
@@ -143,7 +158,8 @@ void Scene8Draw() {
     readScreenSize();
     const float t = (GetMusicTime() - kSceneStart) * kPhaseRate;
     reflectionPhase = t;
-    SharedReflection().renderCubeMap(drawEnvironment);
+    SharedReflection().renderCubeMap(drawEnvironmentSphere, drawEnvironmentSphereDepth,
+                                     drawEnvironmentRings);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
     reflectionEye = scene8Eye(t);

@@ -22,6 +22,8 @@
 constexpr float kScene3dsSeconds = 26.5f;
 // Objects drawn in the second, additive pass.
 constexpr int kAdditiveObjects[2] = {19, 41};
+// The first objects are the room's shell (floor, four walls, ceiling), drawn after the others.
+constexpr int kShellObjects = 6;
 
 // Starts the camera and target tracks: a position track with two keys or more sets the
 // camera position (target) to its first key and moves it towards the second; otherwise the
@@ -54,8 +56,9 @@ void AdvanceScene3ds(Scene3ds& scene, float t);
 void BuildViewMatrix(Scene3ds& scene);
 
 // Advances to music time t and draws: identity, view matrix, a 0.05 step back; every object
-// but 19 and 41 in colour (1, 1, 1), then those two additively (GL_SRC_ALPHA, GL_ONE) at alpha
-// 0.3 with depth writes off. Leaves blending off, depth writes on, colour (1, 1, 1) and the
+// but 19 and 41 in colour (1, 1, 1) with back faces culled, the shell objects last, then
+// those two additively (GL_SRC_ALPHA, GL_ONE) at alpha 0.3 with depth writes off, both faces.
+// The culling state is restored. Leaves blending off, depth writes on, colour (1, 1, 1) and the
 // blend function (GL_SRC_ALPHA, GL_ONE). Lighting, fog, viewport and texture environment are
 // the caller's. textures are the GL names of the scene's map names (MaterialTextures).
 void DrawScene3ds(Scene3ds& scene, float t, const std::vector<uint32_t>& textures);

@@ -204,4 +204,101 @@ TEST_F(CgReflectionGl, WithoutFragmentProgramsOnlyTheRotationsAreApplied) {
     EXPECT_TRUE(boxes_.empty());
 }
 
+// The surroundings of the split pass: a cube of six colours 10 away (the still part, which
+// leaves the colour white), its depth alone, and a moving bar that reaches from inside the
+// cube to behind its walls, so the still part's depth hides some of it.
+float barTurn = 0.0f;
+
+void drawStillCube() {
+    const float colours[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    const float d = 10.0f;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (int side = 0; side < 6; ++side) {
+        const int axis = side / 2;
+        glColor3fv(colours[side]);
+        const float corners[4][2] = {{-d, -d}, {d, -d}, {d, d}, {-d, d}};
+        for (const auto& c : corners) {
+            float v[3];
+            v[axis] = side % 2 == 0 ? d : -d;
+            v[(axis + 1) % 3] = c[0];
+            v[(axis + 2) % 3] = c[1];
+            glVertex3fv(v);
+        }
+    }
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+}
+
+void drawStillCubeDepth() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawStillCube();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void drawMovingBar() {
+    glPushMatrix();
+    glRotatef(barTurn, 0.3f, 1.0f, 0.2f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.6f);
+    glVertex3f(-2.0f, -1.0f, -4.0f);
+    glVertex3f(2.0f, -1.0f, -4.0f);
+    glColor4f(0.2f, 0.4f, 0.9f, 0.6f);
+    glVertex3f(2.0f, 1.0f, -18.0f);
+    glVertex3f(-2.0f, 1.0f, -18.0f);
+    glEnd();
+    glDisable(GL_BLEND);
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
+}
+
+void drawCubeAndBar() {
+    drawStillCube();
+    drawMovingBar();
+}
+
+std::vector<uint8_t> cubeFaces(const CgReflection& effect) {
+    std::vector<uint8_t> pixels(6 * CgReflection::kCubeSize * CgReflection::kCubeSize * 4);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, effect.cubeMapTexture());
+    for (int face = 0; face < 6; ++face) {
+        glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      pixels.data() + face * CgReflection::kCubeSize * CgReflection::kCubeSize * 4);
+    }
+    return pixels;
+}
+
+// Putting the still part back from its copy gives every face exactly the pixels of drawing
+// everything, pass after pass while the bar moves, also when a pass starts with a colour
+// other than white (that pass draws the still part itself and keeps no copy).
+TEST_F(CgReflectionGl, StillPartPutBackGivesTheSameFacesAsDrawingEverything) {
+    usePack(kVertexText, kFragmentText);
+    CgReflection split;
+    CgReflection whole;
+    ASSERT_TRUE(split.load());
+    ASSERT_TRUE(whole.load());
+    glEnable(GL_DEPTH_TEST);
+    const float startColours[4][4] = {
+        {0.5f, 0.2f, 0.1f, 1.0f}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    for (int pass = 0; pass < 4; ++pass) {
+        barTurn = 35.0f * static_cast<float>(pass);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor4fv(startColours[pass]);
+        whole.renderCubeMap(drawCubeAndBar);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor4fv(startColours[pass]);
+        split.renderCubeMap(drawStillCube, drawStillCubeDepth, drawMovingBar);
+        const std::vector<uint8_t> expected = cubeFaces(whole);
+        const std::vector<uint8_t> actual = cubeFaces(split);
+        ASSERT_EQ(actual.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            differing += actual[i] != expected[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << "pass " << pass;
+    }
+    glDisable(GL_DEPTH_TEST);
+}
+
 } // namespace

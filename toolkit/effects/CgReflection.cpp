@@ -181,6 +181,65 @@ bool CgReflection::load() {
 }
 
 void CgReflection::renderCubeMap(void (*drawEnvironment)()) {
+    renderCubeMap(nullptr, nullptr, drawEnvironment);
+}
+
+void CgReflection::pasteStillFace(uint32_t texture) const {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
+                                 void (*drawMoving)()) {
+    if (drawStill != nullptr && stillFaces_[0].name == 0) {
+        glPushAttrib(GL_TEXTURE_BIT);
+        for (TextureRecord& still : stillFaces_) {
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            still.name = name;
+            still.width = kCubeSize;
+            still.height = kCubeSize;
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        }
+        glPopAttrib();
+    }
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glMatrixMode(GL_MODELVIEW);
@@ -192,15 +251,35 @@ void CgReflection::renderCubeMap(void (*drawEnvironment)()) {
     gluPerspective(90.0, 1.0, 1.0, 100.0);
     glMatrixMode(GL_MODELVIEW);
 
-    for (const CubeFace& face : CubeFaceTable) {
+    for (int f = 0; f < 6; ++f) {
+        const CubeFace& face = CubeFaceTable[f];
         glClear(GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         glRotatef(face.angle, face.x, face.y, face.z);
         if (face.extraTurn) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
         }
-        if (drawEnvironment != nullptr) {
-            drawEnvironment();
+        if (drawStill != nullptr) {
+            GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glGetFloatv(GL_CURRENT_COLOR, colour);
+            const bool white =
+                colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+            if (white && stillFaceKept_[f]) {
+                pasteStillFace(stillFaces_[f].name);
+                drawStillDepth();
+            } else {
+                drawStill();
+            }
+            if (white && !stillFaceKept_[f]) {
+                glPushAttrib(GL_TEXTURE_BIT);
+                glBindTexture(GL_TEXTURE_2D, stillFaces_[f].name);
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCubeSize, kCubeSize);
+                glPopAttrib();
+                stillFaceKept_[f] = true;
+            }
+        }
+        if (drawMoving != nullptr) {
+            drawMoving();
         }
         glDisable(GL_TEXTURE_2D);
         glEnable(GL_TEXTURE_CUBE_MAP);

@@ -47,6 +47,16 @@ public:
     // afterwards.
     void renderCubeMap(void (*drawEnvironment)());
 
+    // The same pass for surroundings made of a still part and a moving part: drawStill draws
+    // what looks the same in every pass (its pixels depend only on the face), drawStillDepth
+    // draws the same geometry's depth alone, drawMoving the rest. The first pass draws
+    // drawStill in every face and keeps a copy of its pixels; later passes put that copy back
+    // and draw drawStillDepth instead, then drawMoving, so each face gets the same pixels and
+    // depth as drawing drawStill and drawMoving. A face whose pass starts with a current colour
+    // other than opaque white draws drawStill (its pixels could differ from the copy's).
+    // Leaves what renderCubeMap leaves and what the callbacks leave.
+    void renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(), void (*drawMoving)());
+
     // Multiplies the sphere's rotations (-90 about X, 1000 x reflectionPhase degrees about Z;
     // with spin also about Y and X) onto the current modelview matrix, without push or pop,
     // and draws the mirror sphere at the origin of the resulting space. Draws nothing (after
@@ -75,8 +85,16 @@ private:
     // The load steps on one of the two programs, which stop at its first failure.
     class ProgramSteps;
 
+    // Draws the lower-left kCubeSize x kCubeSize pixels of the still copy of one face, without
+    // depth; restores every state it sets.
+    void pasteStillFace(uint32_t texture) const;
+
     TextureRecord normalMap_;
     TextureRecord cubeMap_;
+    // The still surroundings' pixels of each face, made by the first pass with a still part;
+    // a face's copy is kept by the first such pass that starts it with opaque white.
+    TextureRecord stillFaces_[6];
+    bool stillFaceKept_[6] = {};
     std::unique_ptr<CgHandles> cg_;
 
     bool usable_ = false;
