@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,16 +67,46 @@ protected:
     ScannerHud hud_;
 };
 
-TEST_F(ScannerHudGl, PrepareUploadsThePaintedTextures) {
-    for (int segment : {0, 12}) {
+// Each arc texture is the piece of its painted picture that holds its cover rectangles with a
+// margin (or the whole side where the rectangles repeat past the edge), texel for texel.
+TEST_F(ScannerHudGl, PrepareUploadsThePiecesOfThePaintedTexturesAroundTheirCovers) {
+    int piecesTexels = 0;
+    for (int segment = 0; segment < ScannerHud::kSegments; ++segment) {
+        SCOPED_TRACE(testing::Message() << "segment " << segment);
         ASSERT_NE(hud_.arcTexture(segment), 0u);
         glBindTexture(GL_TEXTURE_2D, hud_.arcTexture(segment));
-        std::vector<uint8_t> uploaded(512 * 512 * 4);
+        const ScannerHud::TexelRect piece = hud_.arcPiece(segment);
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        ASSERT_EQ(width, piece.x1 - piece.x0);
+        ASSERT_EQ(height, piece.y1 - piece.y0);
+        piecesTexels += width * height;
+        std::vector<uint8_t> uploaded(static_cast<std::size_t>(width) * height * 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
         std::vector<uint8_t> painted;
         ScannerHud::paintArc(segment, painted);
-        EXPECT_EQ(uploaded, painted) << "segment " << segment;
+        int mismatched = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const uint8_t* p = &painted[(static_cast<std::size_t>(row + piece.y0) * 512 +
+                                             static_cast<std::size_t>(column + piece.x0)) *
+                                            4];
+                const uint8_t* u = &uploaded[(static_cast<std::size_t>(row) * width + column) * 4];
+                mismatched += std::equal(p, p + 4, u) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+        for (const ScannerHud::TexelRect& r : ScannerHud::coverRects(painted, 512, 8)) {
+            const bool wholeColumns = piece.x0 == 0 && piece.x1 == 512;
+            const bool wholeRows = piece.y0 == 0 && piece.y1 == 512;
+            EXPECT_TRUE(wholeColumns || (r.x0 - 2 >= piece.x0 && r.x1 + 2 <= piece.x1));
+            EXPECT_TRUE(wholeRows || (r.y0 - 2 >= piece.y0 && r.y1 + 2 <= piece.y1));
+        }
     }
+    EXPECT_LT(piecesTexels, ScannerHud::kSegments * 512 * 512 / 3)
+        << "the pieces are a fraction of the whole pictures";
     ASSERT_NE(hud_.discTexture(), 0u);
     glBindTexture(GL_TEXTURE_2D, hud_.discTexture());
     GLint width = 0;

@@ -42,12 +42,22 @@ uint8_t red(const std::vector<uint8_t>& rgba, int size, int row, int column) {
     return rgba[(static_cast<std::size_t>(row) * size + column) * 4];
 }
 
-void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba) {
+// Uploads the piece of a size x size RGBA picture as the record's texture, reading its rows
+// through the unpack row length and skips, which are 0 again afterwards.
+void uploadRgba(TextureRecord& record, int size, const std::vector<uint8_t>& rgba,
+                const ScannerHud::TexelRect& piece) {
     if (record.name == 0) {
         glGenTextures(1, &record.name);
     }
     glBindTexture(GL_TEXTURE_2D, record.name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, size);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, piece.y0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, piece.x0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, piece.x1 - piece.x0, piece.y1 - piece.y0, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
@@ -249,6 +259,31 @@ ScannerHud::coverTriangles(const std::vector<TexelRect>& rects) {
     return triangles;
 }
 
+ScannerHud::TexelRect ScannerHud::arcPieceOf(const std::vector<TexelRect>& rects, int size) {
+    constexpr int kMargin = 2;
+    if (rects.empty()) {
+        return TexelRect{0, 0, 1, 1};
+    }
+    TexelRect box = rects.front();
+    for (const TexelRect& r : rects) {
+        box.x0 = std::min(box.x0, r.x0);
+        box.y0 = std::min(box.y0, r.y0);
+        box.x1 = std::max(box.x1, r.x1);
+        box.y1 = std::max(box.y1, r.y1);
+    }
+    const auto span = [size](int& low, int& high) {
+        low -= kMargin;
+        high += kMargin;
+        if (low < 0 || high > size) {
+            low = 0;
+            high = size;
+        }
+    };
+    span(box.x0, box.x1);
+    span(box.y0, box.y1);
+    return box;
+}
+
 void ScannerHud::paintDisc(std::vector<uint8_t>& rgba) {
     const int n = kDiscSize;
     rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
@@ -270,11 +305,13 @@ void ScannerHud::prepare() {
     std::vector<uint8_t> work;
     for (int segment = 0; segment < kSegments; ++segment) {
         paintArc(segment, work);
-        arcCovers_[segment] = coverTriangles(coverRects(work, kArcSize, kCoverBandRows));
-        uploadRgba(arcTextures_[segment], kArcSize, work);
+        const std::vector<TexelRect> rects = coverRects(work, kArcSize, kCoverBandRows);
+        arcCovers_[segment] = coverTriangles(rects);
+        arcPieces_[segment] = arcPieceOf(rects, kArcSize);
+        uploadRgba(arcTextures_[segment], kArcSize, work, arcPieces_[segment]);
     }
     paintDisc(work);
-    uploadRgba(disc_, kDiscSize, work);
+    uploadRgba(disc_, kDiscSize, work, TexelRect{0, 0, kDiscSize, kDiscSize});
 }
 
 ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float active) {
@@ -334,7 +371,7 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
             if (scissor_) {
                 drawArcCover(segment, w, h);
             } else {
-                drawTexturedQuad(-w / 2.0f, -h / 2.0f, w, h, arcTextures_[segment].name);
+                drawArcPiece(segment, w, h);
             }
         }
         glPopMatrix();
@@ -345,21 +382,35 @@ void ScannerHud::drawRingSet(int lens, float w, float h, bool boost) {
     ring.ringAngle += boost ? 9.0f : 1.0f;
 }
 
-// The cover triangles of one arc on its quad (-w/2, -h/2, w, h), with the texture coordinates
-// the whole quad has there.
+// The cover triangles of one arc on its quad (-w/2, -h/2, w, h); each corner reads the texel
+// of the arc's piece that the whole quad read there from the whole picture.
 void ScannerHud::drawArcCover(int segment, float w, float h) const {
     constexpr float kTexel = 1.0f / static_cast<float>(kArcSize);
+    const TexelRect& piece = arcPieces_[segment];
+    const float pieceColumns = static_cast<float>(piece.x1 - piece.x0);
+    const float pieceRows = static_cast<float>(piece.y1 - piece.y0);
     const float x = -w / 2.0f;
     const float y = -h / 2.0f;
     glBindTexture(GL_TEXTURE_2D, arcTextures_[segment].name);
     glBegin(GL_TRIANGLES);
     for (const CoverPoint& p : arcCovers_[segment]) {
-        const float s = p.x * kTexel;
-        const float t = p.y * kTexel;
-        glTexCoord2f(s, t);
-        glVertex2f(x + s * w, y + t * h);
+        glTexCoord2f((p.x - static_cast<float>(piece.x0)) / pieceColumns,
+                     (p.y - static_cast<float>(piece.y0)) / pieceRows);
+        glVertex2f(x + p.x * kTexel * w, y + p.y * kTexel * h);
     }
     glEnd();
+}
+
+// The arc's piece whole, on the part of the quad (-w/2, -h/2, w, h) the piece covered in the
+// whole picture; everything around it was clear.
+void ScannerHud::drawArcPiece(int segment, float w, float h) const {
+    constexpr float kTexel = 1.0f / static_cast<float>(kArcSize);
+    const TexelRect& piece = arcPieces_[segment];
+    drawTexturedQuad(-w / 2.0f + static_cast<float>(piece.x0) * kTexel * w,
+                     -h / 2.0f + static_cast<float>(piece.y0) * kTexel * h,
+                     static_cast<float>(piece.x1 - piece.x0) * kTexel * w,
+                     static_cast<float>(piece.y1 - piece.y0) * kTexel * h,
+                     arcTextures_[segment].name);
 }
 
 // The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 are the

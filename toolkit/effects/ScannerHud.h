@@ -62,7 +62,11 @@ public:
     ScannerHud& operator=(const ScannerHud&) = delete;
 
     // Sets P0 ... P7 to 0 and paints and uploads the 13 arc textures and the disc texture
-    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). Leaves the disc texture bound.
+    // (GL_RGBA8, GL_LINEAR filters, no mipmaps). An arc texture holds only arcPiece of its
+    // picture, the part its cover rectangles lie in with a margin, and is drawn on the
+    // matching part of the quad: no sample reaches past the piece, so the picture is the same
+    // while the renderer keeps about a sixth of the 13 MB of whole arc pictures. Leaves the
+    // disc texture bound.
     void prepare();
 
     // When active > 0, moves the display by one step of the first unfolding phase that has
@@ -106,15 +110,19 @@ public:
     // starts or ends: neighbouring bands then share every edge point, so no pixel along their
     // seam is drawn twice or left out.
     static std::vector<CoverPoint> coverTriangles(const std::vector<TexelRect>& rects);
+    // The piece of a size x size picture kept as its texture: the box around the rectangles
+    // with two texels more on each side, or along an axis where that leaves the picture (or a
+    // rectangle repeats past its edge), the whole side; a single texel when there are none.
+    static TexelRect arcPieceOf(const std::vector<TexelRect>& rects, int size);
     // A 256 x 256 RGBA disc: opaque orange (125, 81, 16) inside radius 128, clear outside.
     static void paintDisc(std::vector<uint8_t>& rgba);
 
     // Each arc quad is mostly clear, and the interiors' full-screen fills pass the stencil
     // test only inside the lenses: by default an arc is drawn as the parts of its quad its
-    // cover rectangles name (with the quad's texture coordinates; the alpha test drops the
-    // clear rest anyway) and the fills are limited with the scissor test to a window rectangle
+    // cover rectangles name (reading what the whole quad read there; the alpha test drops
+    // the clear rest anyway) and the fills are limited with the scissor test to a window rectangle
     // around the masked lenses, which leaves the picture as it is and spares the rasteriser
-    // the rest. Off, every quad is drawn whole.
+    // the rest. Off, each arc piece is drawn whole.
     void setScissor(bool on) { scissor_ = on; }
 
     // A rectangle in window coordinates (origin bottom-left, as glScissor takes it).
@@ -134,6 +142,7 @@ public:
     // The rotation of lens i's ring set, in degrees.
     float ringAngle(int lens) const { return rings_[lens].ringAngle; }
     GLuint arcTexture(int segment) const { return arcTextures_[segment].name; }
+    const TexelRect& arcPiece(int segment) const { return arcPieces_[segment]; }
     GLuint discTexture() const { return disc_.name; }
 
     // The side of the square the ring and disc pictures are drawn on at a W x H screen.
@@ -153,6 +162,7 @@ private:
 
     void drawRingSet(int lens, float w, float h, bool boost);
     void drawArcCover(int segment, float w, float h) const;
+    void drawArcPiece(int segment, float w, float h) const;
     void drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const;
     void fillMaskedInterior(float width, float height, int firstLens, int lastLens) const;
 
@@ -163,6 +173,7 @@ private:
     Vec3 scaleC_{0.0f, 0.0f, 0.0f};
     std::array<TextureRecord, kSegments> arcTextures_;
     std::array<std::vector<CoverPoint>, kSegments> arcCovers_;
+    std::array<TexelRect, kSegments> arcPieces_{};
     TextureRecord disc_;
     bool scissor_ = true;
 };
