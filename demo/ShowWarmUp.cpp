@@ -146,9 +146,6 @@ void WarmUpShow() {
     SaveParticleField();
     StateSnapshot snapshot;
     for (const SceneSteps& scene : steps) {
-        if (scene.saveState != nullptr) {
-            scene.saveState();
-        }
         if (scene.keepState != nullptr) {
             scene.keepState(snapshot);
         }
@@ -159,9 +156,6 @@ void WarmUpShow() {
     SetShowSound(&clock);
     for (const WarmUpFrame& frame : kFrames) {
         clock.setTime(static_cast<float>(frame.time));
-        if (!steps[static_cast<std::size_t>(CurrentSceneNumber())].warmUp) {
-            continue;
-        }
         renderer->BeginFrame();
         RunTimeline();
         renderer->EndFrame();
@@ -175,11 +169,6 @@ void WarmUpShow() {
     snapshot.restore();
     glState.restore();
     ResetFirstFrameFlags();
-    for (const SceneSteps& scene : steps) {
-        if (scene.restoreState != nullptr) {
-            scene.restoreState();
-        }
-    }
     RestoreParticleField();
     CrtSrand(randomState);
 }

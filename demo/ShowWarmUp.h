@@ -7,10 +7,10 @@
 // Needs: LoadAllScenes done, the renderer's context current, nothing presented since.
 // Leaves: the GL state (every attribute and client attribute group, the model-view,
 // projection and texture matrices of every unit, the current program, the buffer and frame
-// buffer bindings), each registered scene's own state (through its save and restore steps
-// and the values its keep step lists in a StateSnapshot, written back before the GL state),
-// the run-time random numbers, the first-frame flags and the sound interface as they were.
-// The back buffer holds the last warm-up frame; the first frame of the show clears it.
+// buffer bindings), each registered scene's own state (the values and steps its keep step lists in
+// a StateSnapshot, written back before the GL state), the run-time random numbers, the first-frame
+// flags and the sound interface as they were. The back buffer holds the last warm-up frame; the
+// first frame of the show clears it.
 #pragma once
 
 // One music time at which the warm-up draws a frame.
@@ -22,5 +22,5 @@ struct WarmUpFrame {
 const WarmUpFrame* WarmUpFrames(int& count);
 
 // Runs the pass when a renderer is set (otherwise does nothing) and waits until the renderer
-// has finished it (glFinish). Only the scenes registered with warmUp set are drawn.
+// has finished it (glFinish).
 void WarmUpShow();

@@ -4,6 +4,7 @@
 #include "demo/scenes/Scene1Tables.h"
 #include "demo/scenes/SharedObjects.h"
 #include "resources/PackTexture.h"
+#include "toolkit/StateSnapshot.h"
 #include "toolkit/effects/ScreenEffects.h"
 #include "toolkit/math/Vector3.h"
 
@@ -34,7 +35,6 @@ std::vector<unsigned int> wireCorners;
 
 float revealRadius = 0.0f;
 // Whether the particle timer ran when the start-up warm-up began.
-bool timerKept = false;
 
 void BuildRevealMesh() {
     const Scene1Tables& tables = Scene1EmbeddedTables();
@@ -285,15 +285,16 @@ void Scene1Lights() {
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
-void Scene1SaveState() {
-    timerKept = KeptParticleTimer() != 0;
-}
-
-void Scene1RestoreState() {
-    // Scene 2's first-frame step kills the timer; it starts again at the same clock time.
-    if (timerKept && KeptParticleTimer() == 0) {
-        KeepParticleTimer(SetTimer(nullptr, 0, 0, Scene1TimerTick));
+void Scene1KeepState(StateSnapshot& snapshot) {
+    if (KeptParticleTimer() == 0) {
+        return;
     }
+    // Scene 2's first-frame step kills the timer; it starts again at the same clock time.
+    snapshot.afterRestore([] {
+        if (KeptParticleTimer() == 0) {
+            KeepParticleTimer(SetTimer(nullptr, 0, 0, Scene1TimerTick));
+        }
+    });
 }
 
 void Scene1TimerTick(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD /*time*/) {

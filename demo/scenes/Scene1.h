@@ -8,17 +8,18 @@
 
 #include "common/SystemServices.h"
 
+class StateSnapshot;
+
 // Starts the particle timer, sets up the particle field (orbiting shell), creates the glow
 // texture, builds the reveal arrays and loads pack pictures 0 to 7. Always true.
 bool Scene1Load();
 // Lighting, material, the 80-degree projection and sphere-map texture generation; run after
 // every scene has loaded.
 void Scene1Lights();
+// For the start-up warm-up: when the particle timer runs, the snapshot starts it again once
+// the warm-up's frames of scene 2 have killed it.
+void Scene1KeepState(StateSnapshot& snapshot);
 // The timer callback: one orbit step of the particle field.
-// The start-up warm-up's pair: notes whether the particle timer runs, and starts it again
-// when the warm-up's frames of scene 2 killed it.
-void Scene1SaveState();
-void Scene1RestoreState();
 void Scene1TimerTick(HWND window, UINT message, UINT_PTR id, DWORD time);
 void Scene1Draw();
 

@@ -1,7 +1,7 @@
 // The show's scenes. Each scene is its own unit demo/scenes/SceneN.h/.cpp with the steps
 // SceneNLoad (bool), SceneNFirstFrame and SceneNDraw (void), and Scene1Lights for scene 1.
 // Registering a scene is ONE line in kScenes below, for instance
-//     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr, true}},
+//     {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 // with nullptr for a step the scene does not have.
 // The timeline decides which steps run: scenes 1 and 9 never get a first-frame step, and no
 // load step of scene 10 is ever run (it uses objects that scenes 7 and 8 load).
@@ -28,24 +28,18 @@ struct Registration {
 };
 
 const Registration kScenes[] = {
-    {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights, true, Scene1SaveState, Scene1RestoreState}},
-    {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr, true}},
-    {3,
-     {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr, true, nullptr, nullptr, Scene3KeepState}},
-    {4,
-     {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr, true, nullptr, nullptr, Scene4KeepState}},
-    {5,
-     {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr, true, nullptr, nullptr, Scene5KeepState}},
-    {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr, true}},
-    {7,
-     {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr, true, nullptr, nullptr, Scene7KeepState}},
-    {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr, true}},
-    {9, {Scene9Load, nullptr, Scene9Draw, nullptr, true, nullptr, nullptr, Scene9KeepState}},
-    {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr, true}},
-    {11,
-     {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr, true, nullptr, nullptr,
-      Scene11KeepState}},
-    {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr, true}},
+    {1, {Scene1Load, nullptr, Scene1Draw, Scene1Lights, Scene1KeepState}},
+    {2, {Scene2Load, Scene2FirstFrame, Scene2Draw, nullptr}},
+    {3, {Scene3Load, Scene3FirstFrame, Scene3Draw, nullptr, Scene3KeepState}},
+    {4, {Scene4Load, Scene4FirstFrame, Scene4Draw, nullptr, Scene4KeepState}},
+    {5, {Scene5Load, Scene5FirstFrame, Scene5Draw, nullptr, Scene5KeepState}},
+    {6, {Scene6Load, Scene6FirstFrame, Scene6Draw, nullptr}},
+    {7, {Scene7Load, Scene7FirstFrame, Scene7Draw, nullptr, Scene7KeepState}},
+    {8, {Scene8Load, Scene8FirstFrame, Scene8Draw, nullptr}},
+    {9, {Scene9Load, nullptr, Scene9Draw, nullptr, Scene9KeepState}},
+    {10, {nullptr, Scene10FirstFrame, Scene10Draw, nullptr}},
+    {11, {Scene11Load, Scene11FirstFrame, Scene11Draw, nullptr, Scene11KeepState}},
+    {12, {Scene12Load, Scene12FirstFrame, Scene12Draw, nullptr}},
 };
 
 } // namespace

@@ -9,14 +9,10 @@ struct SceneSteps {
     void (*firstFrame)() = nullptr; // run once, before the scene's first draw
     void (*draw)() = nullptr;       // every frame the scene is shown
     void (*lights)() = nullptr;     // scene 1 only: the lighting set-up run after all loads
-    // The start-up warm-up (demo/ShowWarmUp.h) draws the scene's frames only when warmUp is
-    // set: what its first-frame and draw steps change and the show reads later is either
-    // made again by its first-frame step, kept by saveState and put back by restoreState,
-    // or listed by keepState in the warm-up's snapshot, which writes it back (any of them may
-    // be null when there is nothing to keep).
-    bool warmUp = false;
-    void (*saveState)() = nullptr;
-    void (*restoreState)() = nullptr;
+    // For the start-up warm-up (demo/ShowWarmUp.h), which draws every scene's frames: what
+    // its first-frame and draw steps change and the show reads later is either made again by
+    // its first-frame step or listed by keepState in the warm-up's snapshot, which writes it
+    // back (null when there is nothing to keep).
     void (*keepState)(StateSnapshot& snapshot) = nullptr;
 };
 
