@@ -1,4 +1,4 @@
-#include "toolkit/effects/BoltStrips.h"
+#include "effects/BoltStrips.h"
 
 #include "toolkit/StateSnapshot.h"
 

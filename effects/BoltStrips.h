@@ -10,8 +10,8 @@
 // model-view matrix); colour, blending, fog and depth state are the caller's.
 #pragma once
 
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <cstdint>
 

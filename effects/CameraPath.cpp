@@ -1,4 +1,4 @@
-#include "toolkit/effects/CameraPath.h"
+#include "effects/CameraPath.h"
 
 #include "toolkit/StateSnapshot.h"
 

@@ -9,9 +9,9 @@
 // GL matrix calls on the current (modelview) matrix and change no other state.
 #pragma once
 
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Mat4.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <memory>

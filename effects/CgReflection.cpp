@@ -1,4 +1,4 @@
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 
 #include "common/RendererInterface.h"
 #include "platform/cg/Cg.h"

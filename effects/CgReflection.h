@@ -9,8 +9,8 @@
 #pragma once
 
 #include "resources/TextureRecord.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Mat4.h"
+#include "math/Vec3.h"
 
 #include <memory>
 

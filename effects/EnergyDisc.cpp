@@ -1,10 +1,10 @@
-#include "toolkit/effects/EnergyDisc.h"
+#include "effects/EnergyDisc.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "common/SystemServices.h"
 #include "toolkit/SharedTextures.h"
-#include "toolkit/math/Angles.h"
+#include "math/Angles.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 // update is CPU work; draw needs a current context and leaves depth writes on and blending off.
 #pragma once
 
-#include "toolkit/math/MeshVertex.h"
+#include "math/MeshVertex.h"
 
 #include <cstdint>
 #include <memory>

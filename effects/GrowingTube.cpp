@@ -1,12 +1,12 @@
-#include "toolkit/effects/GrowingTube.h"
+#include "effects/GrowingTube.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "toolkit/SharedTextures.h"
-#include "toolkit/effects/LockedStrips.h"
-#include "toolkit/effects/TubeFrame.h"
-#include "toolkit/math/Angles.h"
-#include "toolkit/math/Mat4.h"
+#include "effects/LockedStrips.h"
+#include "effects/TubeFrame.h"
+#include "math/Angles.h"
+#include "math/Mat4.h"
 
 #include <GL/gl.h>
 

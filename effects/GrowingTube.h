@@ -9,9 +9,9 @@
 #pragma once
 
 #include "models/generated/Mesh.h"
-#include "toolkit/effects/RevealDecal.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "effects/RevealDecal.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <memory>

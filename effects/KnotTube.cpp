@@ -1,4 +1,4 @@
-#include "toolkit/effects/KnotTube.h"
+#include "effects/KnotTube.h"
 
 #include "toolkit/StateSnapshot.h"
 

@@ -9,7 +9,7 @@
 // generation, lighting and the texture) and leaves every state as it was.
 #pragma once
 
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 #include <cstdint>
 

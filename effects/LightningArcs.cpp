@@ -1,10 +1,10 @@
-#include "toolkit/effects/LightningArcs.h"
+#include "effects/LightningArcs.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "common/SystemServices.h"
 #include "toolkit/GraphicsSetup.h"
-#include "toolkit/effects/PathFollowers.h"
+#include "effects/PathFollowers.h"
 
 #include <GL/gl.h>
 

@@ -10,9 +10,9 @@
 // the front material's specular colour black.
 #pragma once
 
-#include "toolkit/effects/LightningBolt.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Vec3.h"
+#include "effects/LightningBolt.h"
+#include "math/Mat4.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "toolkit/effects/LightningBolt.h"
+#include "effects/LightningBolt.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "common/SystemServices.h"
 #include "toolkit/SharedTextures.h"
-#include "toolkit/math/Angles.h"
-#include "toolkit/math/Mat4.h"
+#include "math/Angles.h"
+#include "math/Mat4.h"
 
 #include <GL/gl.h>
 

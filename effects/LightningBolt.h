@@ -8,7 +8,7 @@
 // SparkTexture and leave blending and other state to the caller.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <memory>

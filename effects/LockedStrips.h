@@ -8,7 +8,7 @@
 // enabled.
 #pragma once
 
-#include "toolkit/math/MeshVertex.h"
+#include "math/MeshVertex.h"
 
 #include <cstdint>
 #include <vector>

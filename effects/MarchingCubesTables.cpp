@@ -1,4 +1,4 @@
-#include "toolkit/effects/MarchingCubesTables.h"
+#include "effects/MarchingCubesTables.h"
 
 // Row i: the triangles of cube index i as edge numbers, three per triangle, then -1.
 const int8_t kCubeTriangles[256][16] = {

@@ -1,6 +1,6 @@
-#include "toolkit/effects/Metaballs.h"
+#include "effects/Metaballs.h"
 
-#include "toolkit/effects/MarchingCubesTables.h"
+#include "effects/MarchingCubesTables.h"
 
 #include <GL/glu.h>
 

@@ -17,7 +17,7 @@
 // current context, binds nothing and leaves the colour white.
 #pragma once
 
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 #include <GL/gl.h>
 

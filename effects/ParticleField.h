@@ -9,8 +9,8 @@
 // current context and leave texture, blending and colour to the caller.
 #pragma once
 
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "toolkit/effects/PathFollowers.h"
+#include "effects/PathFollowers.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "models/generated/Ellipsoid.h"
 #include "resources/JpegTexture.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/effects/PulseTube.h"
+#include "effects/PulseTube.h"
 
 PathFollowers::PathFollowers(const PulseTube& tube, uint32_t count, const Spline* path,
                              float speedFactor)

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "resources/TextureRecord.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Mat4.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 #include <GL/gl.h>
 

@@ -1,12 +1,12 @@
-#include "toolkit/effects/PulseTube.h"
+#include "effects/PulseTube.h"
 
 #include "resources/JpegTexture.h"
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/VertexMemory.h"
-#include "toolkit/effects/LockedStrips.h"
-#include "toolkit/effects/TubeFrame.h"
-#include "toolkit/math/Angles.h"
+#include "effects/LockedStrips.h"
+#include "effects/TubeFrame.h"
+#include "math/Angles.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

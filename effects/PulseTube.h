@@ -10,8 +10,8 @@
 
 #include "models/generated/Mesh.h"
 #include "resources/TextureRecord.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "toolkit/effects/PuzzleCube.h"
+#include "effects/PuzzleCube.h"
 
 #include "toolkit/StateSnapshot.h"
 

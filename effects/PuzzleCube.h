@@ -15,8 +15,8 @@
 // texture-coordinate client arrays disabled and the last face texture bound.
 #pragma once
 
-#include "toolkit/math/MeshVertex.h"
-#include "toolkit/math/Vec3.h"
+#include "math/MeshVertex.h"
+#include "math/Vec3.h"
 
 #include <GL/gl.h>
 

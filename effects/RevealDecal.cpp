@@ -1,8 +1,8 @@
-#include "toolkit/effects/RevealDecal.h"
+#include "effects/RevealDecal.h"
 
-#include "toolkit/effects/LockedStrips.h"
-#include "toolkit/math/Angles.h"
-#include "toolkit/math/Mat4.h"
+#include "effects/LockedStrips.h"
+#include "math/Angles.h"
+#include "math/Mat4.h"
 
 #include <GL/gl.h>
 

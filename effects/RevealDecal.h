@@ -11,9 +11,9 @@
 #pragma once
 
 #include "models/generated/Mesh.h"
-#include "toolkit/effects/RevealTexture.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "effects/RevealTexture.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <vector>

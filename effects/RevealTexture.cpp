@@ -1,4 +1,4 @@
-#include "toolkit/effects/RevealTexture.h"
+#include "effects/RevealTexture.h"
 
 #include "toolkit/StateSnapshot.h"
 

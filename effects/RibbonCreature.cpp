@@ -1,4 +1,4 @@
-#include "toolkit/effects/RibbonCreature.h"
+#include "effects/RibbonCreature.h"
 
 #include "toolkit/StateSnapshot.h"
 

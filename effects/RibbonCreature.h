@@ -16,9 +16,9 @@
 #include "models/generated/Grid.h"
 #include "models/lwo/LwoObject.h"
 #include "resources/TextureRecord.h"
-#include "toolkit/effects/SpringSheet.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Vec3.h"
+#include "effects/SpringSheet.h"
+#include "math/Mat4.h"
+#include "math/Vec3.h"
 
 class StateSnapshot;
 

@@ -1,4 +1,4 @@
-#include "toolkit/effects/RippleSurface.h"
+#include "effects/RippleSurface.h"
 
 #include "toolkit/StateSnapshot.h"
 

@@ -7,7 +7,7 @@
 // it updates, draws in the current modelview space and advances the phase from the music time.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <vector>

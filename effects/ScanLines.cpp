@@ -1,9 +1,9 @@
-#include "toolkit/effects/ScanLines.h"
+#include "effects/ScanLines.h"
 
 #include "toolkit/StateSnapshot.h"
 
 #include "common/SystemServices.h"
-#include "toolkit/math/Overlay2D.h"
+#include "math/Overlay2D.h"
 
 #include <GL/gl.h>
 

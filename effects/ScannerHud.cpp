@@ -1,8 +1,8 @@
-#include "toolkit/effects/ScannerHud.h"
+#include "effects/ScannerHud.h"
 
 #include "toolkit/StateSnapshot.h"
 
-#include "toolkit/math/Overlay2D.h"
+#include "math/Overlay2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "resources/TextureRecord.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <GL/gl.h>
 

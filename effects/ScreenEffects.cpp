@@ -1,4 +1,4 @@
-#include "toolkit/effects/ScreenEffects.h"
+#include "effects/ScreenEffects.h"
 
 #include "common/SystemServices.h"
 #include "toolkit/ShowContext.h"

@@ -1,4 +1,4 @@
-#include "toolkit/effects/SpringSheet.h"
+#include "effects/SpringSheet.h"
 
 #include "toolkit/StateSnapshot.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "models/generated/Mesh.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <vector>

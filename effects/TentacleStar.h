@@ -7,8 +7,8 @@
 // blending, colour and lighting to the caller.
 #pragma once
 
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <GL/gl.h>
 

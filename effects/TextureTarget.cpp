@@ -1,4 +1,4 @@
-#include "toolkit/effects/TextureTarget.h"
+#include "effects/TextureTarget.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

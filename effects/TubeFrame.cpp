@@ -1,4 +1,4 @@
-#include "toolkit/effects/TubeFrame.h"
+#include "effects/TubeFrame.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // and when that points against the previous side both up and side are turned round.
 #pragma once
 
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/MeshVertex.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Mat4.h"
+#include "math/MeshVertex.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "toolkit/math/Angles.h"
+#include "math/Angles.h"
 
 #include <cmath>
 

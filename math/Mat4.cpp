@@ -1,4 +1,4 @@
-#include "toolkit/math/Mat4.h"
+#include "math/Mat4.h"
 
 #include <GL/gl.h>
 

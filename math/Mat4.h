@@ -4,7 +4,7 @@
 // right-handed sense, as glRotate does for a unit axis.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 class Mat4 {
 public:

@@ -1,4 +1,4 @@
-#include "toolkit/math/Matrix4.h"
+#include "math/Matrix4.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // take and what glGetFloatv(GL_MODELVIEW_MATRIX) fills: OpenGL's column c is this row c.
 #pragma once
 
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 struct Matrix4 {
     // The identity: every matrix, also each element of a global array, starts as it.

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "toolkit/math/Vec2.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Vec2.h"
+#include "math/Vec3.h"
 
 struct MeshVertex {
     Vec2 texCoord;

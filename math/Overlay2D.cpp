@@ -1,4 +1,4 @@
-#include "toolkit/math/Overlay2D.h"
+#include "math/Overlay2D.h"
 
 void begin2D(float left, float top, float right, float bottom) {
     glMatrixMode(GL_PROJECTION);

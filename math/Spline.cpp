@@ -1,4 +1,4 @@
-#include "toolkit/math/Spline.h"
+#include "math/Spline.h"
 
 Spline::Spline(uint32_t count, const Vec3* points, bool copy, bool reverse) {
     init(count, points, nullptr, copy, reverse);

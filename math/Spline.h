@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 class Spline {
 public:

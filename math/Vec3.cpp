@@ -1,8 +1,8 @@
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <cmath>
 
-#include "toolkit/math/Mat4.h"
+#include "math/Mat4.h"
 
 namespace {
 

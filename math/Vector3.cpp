@@ -1,4 +1,4 @@
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "resources/MaterialTextures.h"
 
-#include "models/3ds/NamesEqual.h"
+#include "resources/NamesEqual.h"
 #include "resources/DataPack.h"
 #include "resources/JpegDecoder.h"
 #include "resources/PackFormat.h"

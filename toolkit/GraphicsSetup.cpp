@@ -11,7 +11,7 @@
 #include "toolkit/ExtensionTable.h"
 #include "toolkit/SharedTextures.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/math/Overlay2D.h"
+#include "math/Overlay2D.h"
 
 GLuint DisplayListTable[kDisplayListCount] = {};
 GLuint FlareQuadList = 0;

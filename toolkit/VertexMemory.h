@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/math/MeshVertex.h"
+#include "math/MeshVertex.h"
 
 class VertexMemory {
 public:

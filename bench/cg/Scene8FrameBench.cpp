@@ -15,7 +15,7 @@
 #include "bench/support/BenchShow.h"
 #include "demo/scenes/SharedObjects.h"
 #include "platform/cg/CgCompiler.h"
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Per-frame CPU costs of the particle field, the tentacle star, the knot tube and the bolt
 // strips, as scenes 1, 2 and 3 run them.
 #include "common/SystemServices.h"
-#include "toolkit/effects/BoltStrips.h"
-#include "toolkit/effects/KnotTube.h"
-#include "toolkit/effects/ParticleField.h"
-#include "toolkit/effects/TentacleStar.h"
+#include "effects/BoltStrips.h"
+#include "effects/KnotTube.h"
+#include "effects/ParticleField.h"
+#include "effects/TentacleStar.h"
 
 #include <benchmark/benchmark.h>
 

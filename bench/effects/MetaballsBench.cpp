@@ -2,7 +2,7 @@
 // against the textbook pass of tests/support over the same field in the same run: the
 // reference benchmark reports its processor time divided by the blob's as counter "ratio".
 #include "tests/support/ReferenceMarchingCubes.h"
-#include "toolkit/effects/Metaballs.h"
+#include "effects/Metaballs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 
 #include "bench/support/BenchShow.h"
 #include "demo/scenes/Scene11.h"
-#include "toolkit/effects/RibbonCreature.h"
-#include "toolkit/effects/RippleSurface.h"
+#include "effects/RibbonCreature.h"
+#include "effects/RippleSurface.h"
 
 #include <memory>
 

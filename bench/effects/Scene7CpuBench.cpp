@@ -16,13 +16,13 @@
 #include "resources/JpegTexture.h"
 #include "resources/TempFile.h"
 #include "toolkit/GraphicsSetup.h"
-#include "toolkit/effects/CameraPath.h"
-#include "toolkit/effects/GrowingTube.h"
-#include "toolkit/effects/LightningArcs.h"
-#include "toolkit/effects/PathFollowers.h"
-#include "toolkit/effects/PulseTube.h"
-#include "toolkit/effects/RevealTexture.h"
-#include "toolkit/math/Spline.h"
+#include "effects/CameraPath.h"
+#include "effects/GrowingTube.h"
+#include "effects/LightningArcs.h"
+#include "effects/PathFollowers.h"
+#include "effects/PulseTube.h"
+#include "effects/RevealTexture.h"
+#include "math/Spline.h"
 
 #include <cstring>
 #include <memory>

@@ -37,8 +37,8 @@
 
 #include "bench/support/BenchShow.h"
 #include "demo/scenes/Scene9Script.h"
-#include "toolkit/effects/PuzzleCube.h"
-#include "toolkit/effects/ScannerHud.h"
+#include "effects/PuzzleCube.h"
+#include "effects/ScannerHud.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/StateSnapshot.h"
 
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "demo/scenes/Scene4Tables.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 class StateSnapshot;
 

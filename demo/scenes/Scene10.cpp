@@ -7,7 +7,7 @@
 #include "demo/scenes/SharedObjects.h"
 #include "models/lwo/LwoMesh.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 
 namespace {
 

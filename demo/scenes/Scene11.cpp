@@ -11,9 +11,9 @@
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/RibbonCreature.h"
-#include "toolkit/effects/RippleSurface.h"
-#include "toolkit/effects/ScreenEffects.h"
+#include "effects/RibbonCreature.h"
+#include "effects/RippleSurface.h"
+#include "effects/ScreenEffects.h"
 
 namespace {
 

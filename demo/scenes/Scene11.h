@@ -6,8 +6,8 @@
 // 7, texturing on, the letter-box viewport and its 90-degree perspective.
 #pragma once
 
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Mat4.h"
+#include "math/Vec3.h"
 
 class StateSnapshot;
 

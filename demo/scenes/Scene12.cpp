@@ -11,8 +11,8 @@
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Overlay2D.h"
+#include "math/Mat4.h"
+#include "math/Overlay2D.h"
 
 namespace {
 

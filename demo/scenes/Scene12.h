@@ -4,7 +4,7 @@
 // generation for S and T enabled, the full-screen viewport and a 90-degree perspective.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 // Loads the background (pack entry 16) and plate (28) pictures and takes the plate's base
 // positions. Reports nothing: always true.

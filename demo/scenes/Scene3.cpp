@@ -8,11 +8,11 @@
 #include "resources/PackTexture.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/BoltStrips.h"
-#include "toolkit/effects/KnotTube.h"
-#include "toolkit/effects/ScreenEffects.h"
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "effects/BoltStrips.h"
+#include "effects/KnotTube.h"
+#include "effects/ScreenEffects.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -6,11 +6,11 @@
 #include "demo/scenes/RibbonCycle.h"
 #include "demo/scenes/Scene4Tables.h"
 #include "resources/PackTexture.h"
-#include "toolkit/effects/Metaballs.h"
+#include "effects/Metaballs.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/ScreenEffects.h"
-#include "toolkit/effects/TextureTarget.h"
-#include "toolkit/math/Vector3.h"
+#include "effects/ScreenEffects.h"
+#include "effects/TextureTarget.h"
+#include "math/Vector3.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

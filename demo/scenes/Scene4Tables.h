@@ -16,7 +16,7 @@
 // The values are computed once, on first use, and never change.
 #pragma once
 
-#include "toolkit/math/Vector3.h"
+#include "math/Vector3.h"
 
 constexpr int kRibbonVertexCount = 600;
 constexpr int kRibbonShapeCount = 3;

@@ -8,7 +8,7 @@
 #include "resources/PackTexture.h"
 #include "resources/TempFile.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/ScreenEffects.h"
+#include "effects/ScreenEffects.h"
 
 #include <GL/gl.h>
 

@@ -4,8 +4,8 @@
 #include "demo/Timeline.h"
 #include "demo/scenes/SharedObjects.h"
 #include "resources/PackTexture.h"
-#include "toolkit/effects/ScreenEffects.h"
-#include "toolkit/math/Vector3.h"
+#include "effects/ScreenEffects.h"
+#include "math/Vector3.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

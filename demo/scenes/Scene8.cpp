@@ -13,8 +13,8 @@
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/SharedTextures.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/effects/CgReflection.h"
-#include "toolkit/math/Overlay2D.h"
+#include "effects/CgReflection.h"
+#include "math/Overlay2D.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // X scales of the four ring groups A to D.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <array>
 

@@ -15,11 +15,11 @@
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/PuzzleCube.h"
-#include "toolkit/effects/RippleSurface.h"
-#include "toolkit/effects/ScanLines.h"
-#include "toolkit/effects/ScannerHud.h"
-#include "toolkit/math/Overlay2D.h"
+#include "effects/PuzzleCube.h"
+#include "effects/RippleSurface.h"
+#include "effects/ScanLines.h"
+#include "effects/ScannerHud.h"
+#include "math/Overlay2D.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/StateSnapshot.h"
 
-#include "toolkit/effects/PuzzleCube.h"
+#include "effects/PuzzleCube.h"
 
 namespace {
 

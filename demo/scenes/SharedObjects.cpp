@@ -3,9 +3,9 @@
 #include "common/SystemServices.h"
 #include "demo/Timeline.h"
 #include "models/lwo/LwoMesh.h"
-#include "toolkit/effects/CameraPath.h"
-#include "toolkit/effects/CgReflection.h"
-#include "toolkit/effects/ParticleField.h"
+#include "effects/CameraPath.h"
+#include "effects/CgReflection.h"
+#include "effects/ParticleField.h"
 
 namespace {
 

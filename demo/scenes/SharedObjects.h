@@ -1,7 +1,7 @@
 // The objects that more than one scene draws with, in one place so that no scene reaches into
 // another scene's unit.
 //
-// The particle field of scenes 1, 2, 3 and 6 (toolkit/effects/ParticleField.h): one field for
+// The particle field of scenes 1, 2, 3 and 6 (effects/ParticleField.h): one field for
 // the whole run, never reset between scenes. The operations below are the scenes' way to it;
 // they read the clocks the field's rules follow (music time, GetTickCount).
 #pragma once
@@ -38,14 +38,14 @@ void DrawParticleRays();
 
 class CgReflection;
 
-// The mirror sphere of scenes 8 and 10 (toolkit/effects/CgReflection.h): one instance for the
+// The mirror sphere of scenes 8 and 10 (effects/CgReflection.h): one instance for the
 // whole run, loaded by scene 8's load step. Its phase and eye position are reflectionPhase and
 // reflectionEye of the effect.
 CgReflection& SharedReflection();
 
 class CameraPath;
 
-// Scene 7's fly-through camera (toolkit/effects/CameraPath.h), loaded by scene 7's load step
+// Scene 7's fly-through camera (effects/CameraPath.h), loaded by scene 7's load step
 // from pack entry 3 and moved on by scene 7's frames; its orientation turns billboards to face
 // the camera.
 CameraPath& SharedCameraPath();

@@ -3,7 +3,7 @@
 // and then every frame from before the first to past the last end gives a camera and an
 // object position without reading outside its curves.
 #include "models/lwo/LwoObject.h"
-#include "toolkit/effects/CameraPath.h"
+#include "effects/CameraPath.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "models/3ds/LoadScene3ds.h"
 
-#include "models/3ds/NamesEqual.h"
+#include "resources/NamesEqual.h"
 
 #include <algorithm>
 #include <cstdio>

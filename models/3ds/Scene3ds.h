@@ -10,8 +10,8 @@
 // so it is never copied.
 #pragma once
 
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <cstdint>
 #include <vector>

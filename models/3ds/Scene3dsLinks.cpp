@@ -1,6 +1,6 @@
 #include "models/3ds/Scene3dsLinks.h"
 
-#include "models/3ds/NamesEqual.h"
+#include "resources/NamesEqual.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "models/generated/Ellipsoid.h"
 
-#include "toolkit/math/Mat4.h"
+#include "math/Mat4.h"
 
 #include <GL/gl.h>
 

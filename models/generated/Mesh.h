@@ -3,7 +3,7 @@
 // shapes (Ellipsoid, Grid) and the effect meshes derive from it and fill the arrays.
 #pragma once
 
-#include "toolkit/math/MeshVertex.h"
+#include "math/MeshVertex.h"
 
 #include <cstdint>
 

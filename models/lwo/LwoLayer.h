@@ -4,7 +4,7 @@
 // their characters (FORM = 0x464F524D); an empty string in the file is kept as an empty string.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <cstdint>
 #include <string>

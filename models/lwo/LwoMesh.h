@@ -5,7 +5,7 @@
 #pragma once
 
 #include "resources/TextureRecord.h"
-#include "toolkit/math/MeshVertex.h"
+#include "math/MeshVertex.h"
 
 #include <cstdint>
 #include <memory>

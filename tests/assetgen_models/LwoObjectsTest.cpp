@@ -7,8 +7,8 @@
 #include "tools/assetgen/models/ShowObjects.h"
 #include "tools/assetgen/models/ShowPaths.h"
 #include "tools/assetgen/models/SolidModels.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Spline.h"
+#include "math/Mat4.h"
+#include "math/Spline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The reflection effect on a bare GL context with packs of our own: failed programs are
 // reported once at load and then left out of drawing, a draw-time error is shown once, and
 // without GL_ARB_fragment_program nothing is drawn.
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 
 #include "CgTestFiles.h"
 #include "platform/cg/Cg.h"

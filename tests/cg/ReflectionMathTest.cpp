@@ -1,7 +1,7 @@
 // The numbers of the reflection effect and scene 8 that need no GL: the basis handed to the
 // vertex program, the eye path, the background scroll and the ring scales.
 #include "demo/scenes/Scene8Motion.h"
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 
 #include <gtest/gtest.h>
 

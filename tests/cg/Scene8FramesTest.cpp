@@ -8,7 +8,7 @@
 #include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
 #include "toolkit/GraphicsSetup.h"
-#include "toolkit/effects/CgReflection.h"
+#include "effects/CgReflection.h"
 #include "tools/capture/CaptureSession.h"
 
 #include <GL/gl.h>

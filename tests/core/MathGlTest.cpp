@@ -5,8 +5,8 @@
 
 #include "tests/support/GlPixels.h"
 #include "tests/support/GlTestContext.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/Overlay2D.h"
+#include "math/Mat4.h"
+#include "math/Overlay2D.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "toolkit/math/Angles.h"
-#include "toolkit/math/Mat4.h"
-#include "toolkit/math/MeshVertex.h"
-#include "toolkit/math/Spline.h"
-#include "toolkit/math/Vec3.h"
+#include "math/Angles.h"
+#include "math/Mat4.h"
+#include "math/MeshVertex.h"
+#include "math/Spline.h"
+#include "math/Vec3.h"
 
 namespace {
 

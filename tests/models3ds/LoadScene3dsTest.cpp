@@ -2,7 +2,7 @@
 // materials and their map names, keyframer nodes, the links made after reading, and files that
 // are malformed or beyond the scene's capacities.
 #include "models/3ds/LoadScene3ds.h"
-#include "models/3ds/NamesEqual.h"
+#include "resources/NamesEqual.h"
 #include "tests/models3ds/StudioBytes.h"
 
 #include <gtest/gtest.h>

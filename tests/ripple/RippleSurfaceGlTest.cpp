@@ -1,6 +1,6 @@
 // The ripple surface drawn on a GL context: seen from above it covers its grid, and it leaves
 // the state it promises (depth test on, texture generation off, additive blend function).
-#include "toolkit/effects/RippleSurface.h"
+#include "effects/RippleSurface.h"
 
 #include "tests/support/GlPixels.h"
 #include "tests/support/GlTestContext.h"

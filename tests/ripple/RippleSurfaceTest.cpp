@@ -1,5 +1,5 @@
 // The ripple surface's grid, distance table, wave heights and normals, computed without GL.
-#include "toolkit/effects/RippleSurface.h"
+#include "effects/RippleSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ribbon creature's CPU side: the roots, the ribbons built and placed around the body, the
 // anchors carried by the frame, the body read from the show's pack and turned into creature
 // space, and a creature that did not load.
-#include "toolkit/effects/RibbonCreature.h"
+#include "effects/RibbonCreature.h"
 
 #include "resources/DataPack.h"
 #include "resources/TempFile.h"

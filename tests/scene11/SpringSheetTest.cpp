@@ -1,7 +1,7 @@
 // The cloth of the ribbons on a 16 x 8 cell grid: one spring per mesh edge with its length at
 // build time, the pinned row, the spring force, the pull towards a point and a sheet settling
 // under gravity.
-#include "toolkit/effects/SpringSheet.h"
+#include "effects/SpringSheet.h"
 
 #include "models/generated/Grid.h"
 

@@ -2,8 +2,8 @@
 // paths, the surface of one source, closed surfaces for blobs inside the grid, agreement with
 // a textbook marching-cubes pass, and the vertex limit.
 #include "tests/support/ReferenceMarchingCubes.h"
-#include "toolkit/effects/MarchingCubesTables.h"
-#include "toolkit/effects/Metaballs.h"
+#include "effects/MarchingCubesTables.h"
+#include "effects/Metaballs.h"
 
 #include <gtest/gtest.h>
 

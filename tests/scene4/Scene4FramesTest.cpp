@@ -7,7 +7,7 @@
 #include "tests/support/CapturedFrames.h"
 #include "tests/support/OffscreenShow.h"
 #include "tests/support/PackPicture.h"
-#include "toolkit/effects/Metaballs.h"
+#include "effects/Metaballs.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

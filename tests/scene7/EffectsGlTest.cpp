@@ -5,12 +5,12 @@
 #include "toolkit/ExtensionTable.h"
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/VertexMemory.h"
-#include "toolkit/effects/EnergyDisc.h"
-#include "toolkit/effects/LightningArcs.h"
-#include "toolkit/effects/PathFollowers.h"
-#include "toolkit/effects/PulseTube.h"
-#include "toolkit/effects/RevealDecal.h"
-#include "toolkit/effects/RevealTexture.h"
+#include "effects/EnergyDisc.h"
+#include "effects/LightningArcs.h"
+#include "effects/PathFollowers.h"
+#include "effects/PulseTube.h"
+#include "effects/RevealDecal.h"
+#include "effects/RevealTexture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "toolkit/effects/EnergyDisc.h"
+#include "effects/EnergyDisc.h"
 
 #include "common/SystemServices.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/effects/GrowingTube.h"
+#include "effects/GrowingTube.h"
 
 #include "tests/scene7/Vec3Checks.h"
 

@@ -1,9 +1,9 @@
-#include "toolkit/effects/LightningArcs.h"
-#include "toolkit/effects/LightningBolt.h"
+#include "effects/LightningArcs.h"
+#include "effects/LightningBolt.h"
 
 #include "common/SystemServices.h"
-#include "toolkit/effects/PathFollowers.h"
-#include "toolkit/effects/PulseTube.h"
+#include "effects/PathFollowers.h"
+#include "effects/PulseTube.h"
 
 #include "tests/scene7/Vec3Checks.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/effects/LockedStrips.h"
+#include "effects/LockedStrips.h"
 
 #include <gtest/gtest.h>
 

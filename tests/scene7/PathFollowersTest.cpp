@@ -1,6 +1,6 @@
-#include "toolkit/effects/PathFollowers.h"
+#include "effects/PathFollowers.h"
 
-#include "toolkit/effects/PulseTube.h"
+#include "effects/PulseTube.h"
 
 #include "resources/JpegTexture.h"
 #include "toolkit/ShowContext.h"

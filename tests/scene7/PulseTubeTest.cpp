@@ -1,4 +1,4 @@
-#include "toolkit/effects/PulseTube.h"
+#include "effects/PulseTube.h"
 
 #include "toolkit/ExtensionTable.h"
 #include "toolkit/GraphicsSetup.h"

@@ -1,4 +1,4 @@
-#include "toolkit/effects/RevealDecal.h"
+#include "effects/RevealDecal.h"
 
 #include "resources/JpegTexture.h"
 #include "tests/resources/JpegSamples.h"

@@ -6,8 +6,8 @@
 #include "tests/support/GlPixels.h"
 #include "tests/support/CapturedFrames.h"
 #include "tests/support/OffscreenShow.h"
-#include "toolkit/effects/CameraPath.h"
-#include "toolkit/effects/GrowingTube.h"
+#include "effects/CameraPath.h"
+#include "effects/GrowingTube.h"
 #include "tools/capture/CaptureSession.h"
 
 #include <GL/gl.h>

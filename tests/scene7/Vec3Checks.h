@@ -1,7 +1,7 @@
 // Component-wise comparison of vectors for the scene-7 effect tests.
 #pragma once
 
-#include "toolkit/math/Vec3.h"
+#include "math/Vec3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "toolkit/math/Matrix4.h"
-#include "toolkit/math/Vector3.h"
+#include "math/Matrix4.h"
+#include "math/Vector3.h"
 
 #include <gtest/gtest.h>
 

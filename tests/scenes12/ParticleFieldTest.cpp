@@ -1,4 +1,4 @@
-#include "toolkit/effects/ParticleField.h"
+#include "effects/ParticleField.h"
 
 #include "common/SystemServices.h"
 

@@ -5,7 +5,7 @@
 #include "demo/Timeline.h"
 #include "demo/scenes/Scene2.h"
 #include "demo/scenes/SharedObjects.h"
-#include "toolkit/effects/ParticleField.h"
+#include "effects/ParticleField.h"
 #include "tests/support/OffscreenShow.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "toolkit/effects/ScreenEffects.h"
+#include "effects/ScreenEffects.h"
 
 #include "platform/win32/Win32Testing.h"
 #include "tests/support/GlPixels.h"

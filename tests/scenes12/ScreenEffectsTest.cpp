@@ -1,4 +1,4 @@
-#include "toolkit/effects/ScreenEffects.h"
+#include "effects/ScreenEffects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/effects/TentacleStar.h"
+#include "effects/TentacleStar.h"
 
 #include "tests/support/GlTestContext.h"
 

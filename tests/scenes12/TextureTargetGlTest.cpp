@@ -1,4 +1,4 @@
-#include "toolkit/effects/TextureTarget.h"
+#include "effects/TextureTarget.h"
 
 #include "tests/support/GlPixels.h"
 #include "tests/support/GlTestContext.h"

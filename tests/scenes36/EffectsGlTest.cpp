@@ -1,7 +1,7 @@
 // The knot tube and the bolt strips drawn on a real context, read back through GL's feedback
 // mode: what reaches the rasteriser and what state the draw calls leave.
-#include "toolkit/effects/BoltStrips.h"
-#include "toolkit/effects/KnotTube.h"
+#include "effects/BoltStrips.h"
+#include "effects/KnotTube.h"
 
 #include "tests/support/GlTestContext.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/effects/KnotTube.h"
+#include "effects/KnotTube.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // its additive render state.
 #include "demo/Timeline.h"
 #include "demo/scenes/SharedObjects.h"
-#include "toolkit/effects/ParticleField.h"
+#include "effects/ParticleField.h"
 #include "tests/support/OffscreenShow.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 // The puzzle cube drawn on a real context: the texture-grouped draw gives the picture of
 // the cubelet-by-cubelet order (within the frame tolerance) in every kind of state, shows the six
 // pictures, and leaves the client arrays off.
-#include "toolkit/effects/PuzzleCube.h"
+#include "effects/PuzzleCube.h"
 
 #include "demo/scenes/Scene9Script.h"
 #include "tests/support/GlArrayLocks.h"

@@ -1,6 +1,6 @@
 // The puzzle cube's CPU state: construction, the layer views, the timing of turns and swaps,
 // the locks between moves, and that the logical model follows the geometry.
-#include "toolkit/effects/PuzzleCube.h"
+#include "effects/PuzzleCube.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scanner display drawn on a real 640 x 480 context: the uploaded textures, the lenses'
 // stencil masks and interiors where the unfolding puts them, the ring spin, and the state the
 // two lens operations leave.
-#include "toolkit/effects/ScannerHud.h"
+#include "effects/ScannerHud.h"
 
 #include "tests/golden/FrameMatch.h"
 #include "tests/support/GlPixels.h"

@@ -1,8 +1,8 @@
 // The scanner display's CPU side: the painted arc and disc textures, the unfolding phases and
 // the scan lines' movement.
 #include "common/SystemServices.h"
-#include "toolkit/effects/ScanLines.h"
-#include "toolkit/effects/ScannerHud.h"
+#include "effects/ScanLines.h"
+#include "effects/ScannerHud.h"
 
 #include <gtest/gtest.h>
 

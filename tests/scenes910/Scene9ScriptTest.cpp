@@ -1,7 +1,7 @@
 // Scene 9's puzzle script: the scramble undoes the eight moves, the forward script puts every
 // cubelet back, and the moves take the frames their timing gives.
 #include "demo/scenes/Scene9Script.h"
-#include "toolkit/effects/PuzzleCube.h"
+#include "effects/PuzzleCube.h"
 
 #include <gtest/gtest.h>
 

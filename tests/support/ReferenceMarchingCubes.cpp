@@ -1,6 +1,6 @@
 #include "tests/support/ReferenceMarchingCubes.h"
 
-#include "toolkit/effects/MarchingCubesTables.h"
+#include "effects/MarchingCubesTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // shared between cubes and the output is not limited.
 #pragma once
 
-#include "toolkit/effects/Metaballs.h"
+#include "effects/Metaballs.h"
 
 #include <vector>
 

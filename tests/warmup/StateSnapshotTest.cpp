@@ -3,9 +3,9 @@
 // back by it go on exactly as if the steps in between had never run.
 #include "models/generated/Grid.h"
 #include "toolkit/StateSnapshot.h"
-#include "toolkit/effects/KnotTube.h"
-#include "toolkit/effects/SpringSheet.h"
-#include "toolkit/math/Vec3.h"
+#include "effects/KnotTube.h"
+#include "effects/SpringSheet.h"
+#include "math/Vec3.h"
 
 #include <gtest/gtest.h>
 
