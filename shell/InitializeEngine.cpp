@@ -60,6 +60,7 @@ EngineStart InitializeEngine(const StartOptions& options) {
     LogSucceeded();
 
     SetShowRenderer(rendererHost->GetRenderer());
+    rendererHost->SetStretched(options.stretch);
     if (!rendererHost->InitRenderer(mainWindow->GetHandleAddress(), InitializeGraphics)) {
         LogFailed();
         if (rendererHost->getCode() != EngineError::NoErrorCode) {

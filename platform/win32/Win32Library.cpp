@@ -52,6 +52,9 @@ std::string Win32ProgramDirectory() {
 
 extern "C" {
 
+int __argc = 0;
+char** __argv = nullptr;
+
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (name != nullptr) {
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "common/ShowArea.h"
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
@@ -69,13 +70,16 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
     }
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
+    rendererHost_.SetStretched(stretched_);
     if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), timedInitializeGraphics)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }
-    width_ = static_cast<int>(ScreenWidth);
-    height_ = static_cast<int>(ScreenHeight);
-    if (width_ != width || height_ != height) {
+    width_ = width;
+    height_ = height;
+    const ShowArea area = CentredShowArea(width, height, stretched_);
+    if (static_cast<int>(ScreenWidth) != area.width ||
+        static_cast<int>(ScreenHeight) != area.height) {
         error = "the renderer did not take the frame size";
         return false;
     }

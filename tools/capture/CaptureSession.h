@@ -24,9 +24,12 @@ public:
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
-    // reason in error.
+    // Creates the window and starts the renderer (which runs InitializeGraphics): frames of
+    // width x height, the show drawn in their centred 4:3 area (CentredShowArea) unless
+    // stretched. False with a reason in error.
     bool startRenderer(int width, int height, std::string& error);
+    // True: the show over the whole frame, whatever its aspect. Call before startRenderer.
+    void setStretched(bool stretched) { stretched_ = stretched; }
     // Plays only the listed registered scenes (an empty list: all of them). Call before
     // loadShow.
     static void playOnlyScenes(const std::vector<int>& scenes);
@@ -45,7 +48,8 @@ public:
     // Releases the renderer and the window; safe to call twice.
     void stop();
 
-    // The given buffer's pixels, rows top to bottom.
+    // The given buffer of the window's frame (the show area and the bars around it), rows top
+    // to bottom.
     void readFrame(std::vector<uint8_t>& rgb, GLenum buffer = GL_BACK) const;
 
     // Seconds since InitializeGraphics began (for the start-up benchmark).
@@ -65,5 +69,6 @@ private:
     int height_ = 0;
     bool started_ = false;
     bool warmUp_ = true;
+    bool stretched_ = false;
     double warmUpSeconds_ = 0.0;
 };

@@ -2,7 +2,8 @@
 // its shortcut, in the program's own folder (the program reads its packs and modules there by
 // bare file name), with termination signals turned into close requests, and with the
 // arguments after the program's name joined into one command line (an argument with a blank
-// or nothing in it is put in double quotes).
+// or nothing in it is put in double quotes); the arguments themselves stay in __argc and
+// __argv, as the C run-time keeps them.
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +32,8 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string commandLine = CommandLineOf(argc, argv);
+    __argc = argc;
+    __argv = argv;
     Win32CatchTerminationSignals();
     // Should the folder not be entered, the program's own messages tell what it misses.
     if (chdir(Win32ProgramDirectory().c_str()) != 0) {
