@@ -27,6 +27,7 @@
 #include "tools/capture/CaptureStop.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OutputCheck.h"
+#include "shell/ScreenLimits.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/TimedemoReport.h"
@@ -121,6 +122,7 @@ private:
 
 int Capture::startShow() {
     std::string error;
+    session_.setStretched(options_.stretch);
     if (!session_.startRenderer(options_.width, options_.height, error)) {
         return runError(error);
     }
@@ -322,6 +324,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
     });
     CrtSrand(options.seed);
+    // A frame the renderer cannot draw is refused before anything that large is made.
+    const std::string tooLarge =
+        SizeBeyondLimits(options.width, options.height, ReadScreenLimits(), "frame", false);
+    if (!tooLarge.empty()) {
+        std::fprintf(stderr, "velorin-capture: %s\n", tooLarge.c_str());
+        return kUsageError;
+    }
 
     Capture capture(options, outDir, video);
     return capture.run();
