@@ -17,8 +17,9 @@
 
 class ProgramOnDisplayTest : public ::testing::Test {
 protected:
-    // tempPrefix names the test's temporary directory ("<prefix><test name>_<pid>").
-    explicit ProgramOnDisplayTest(std::string tempPrefix);
+    // tempPrefix names the test's temporary directory ("<prefix><test name>_<pid>"); screen
+    // is the private display's size.
+    explicit ProgramOnDisplayTest(std::string tempPrefix, std::string screen = "1024x768");
 
     // Skips the test when no Xvfb can be started.
     void SetUp() override;
@@ -41,4 +42,5 @@ protected:
 
 private:
     std::string tempPrefix_;
+    std::string screen_;
 };
