@@ -11,6 +11,7 @@ install(TARGETS velorin velorin-capture zpk corvane_win32 corvane_glport corvane
     RUNTIME DESTINATION ${VELORIN_INSTALL_DIR}
     LIBRARY DESTINATION ${VELORIN_INSTALL_DIR})
 install(FILES ${VELORIN_BIN_DIR}/data2.zpk ${VELORIN_BIN_DIR}/data.zpk
+    ${CMAKE_SOURCE_DIR}/assets/icons/velorin.svg
     DESTINATION ${VELORIN_INSTALL_DIR})
 
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/velorin-launcher.sh

@@ -38,6 +38,13 @@ EngineStart InitializeEngine(const StartOptions& options) {
         return EngineStart::Failed;
     }
 
+    // The program's icon (its picture beside the program), which the dialog, the boxes and
+    // the main window show; the system's own where it is missing.
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "velorin");
+    if (icon == nullptr) {
+        icon = LoadIconA(nullptr, IDI_WINLOGO);
+    }
+
     // The start-up choices: modules loaded, display mode and sound options stored.
     EngineStart choices = EngineStart::Failed;
     if (options.useDialog) {
@@ -50,7 +57,7 @@ EngineStart InitializeEngine(const StartOptions& options) {
     }
 
     mainWindow->SetTitle("Velorin");
-    mainWindow->SetIcon(LoadIconA(nullptr, IDI_WINLOGO));
+    mainWindow->SetIcon(icon);
     mainWindow->SetUpWindowClass(MainWindowProc);
     if (!mainWindow->Create()) {
         LogFailed();

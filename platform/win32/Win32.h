@@ -223,6 +223,11 @@ extern "C" {
 extern int __argc;
 extern char** __argv;
 
+// Why the last CreateWindowExA of a top-level window failed, in a few words (for instance "no
+// X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset"); "" after a success. Valid
+// until the next window call.
+const char* Win32WindowFailure();
+
 // Modules and libraries.
 // The program's own module handle for a null name; null for any other name.
 HMODULE GetModuleHandleA(LPCSTR name);

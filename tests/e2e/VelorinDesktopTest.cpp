@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramOnDisplayTest.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ constexpr const char* kAlsaWithoutDevices = "pcm.unlisted {\n"
                                             "    type null\n"
                                             "    hint { show off }\n"
                                             "}\n";
+
+// The StartupWMClass of the desktop entry the build installs.
+std::string startupWmClass() {
+    std::ifstream entry(std::string(VELORIN_SOURCE_DIR) + "/packaging/velorin.desktop");
+    const std::string key = "StartupWMClass=";
+    for (std::string line; std::getline(entry, line);) {
+        if (line.rfind(key, 0) == 0) {
+            return line.substr(key.size());
+        }
+    }
+    return std::string();
+}
 
 struct Bars {
     int lit = 0;    // pixels of the bars that are not black
@@ -119,6 +132,11 @@ TEST_F(Desktop1280x1024Test, DialogComesWithoutABoxAndItsFirstChoiceIsTheDesktop
     start();
     const unsigned long dialog = waitForWindow();
     ASSERT_NE(dialog, 0u) << program_.output();
+    // The dialog and the show carry the program's icon and the desktop entry's window class.
+    const std::string entryClass = startupWmClass();
+    EXPECT_FALSE(entryClass.empty());
+    EXPECT_EQ(x_->classOf(dialog), entryClass);
+    EXPECT_GT(x_->iconWidth(dialog), 0);
     // OK takes the first resolution entry, the desktop: the show covers the screen without a
     // mode change, its 1280 x 960 area between bars of 32 rows.
     ASSERT_TRUE(XWindows::pressKey(dialog, "Return"));
@@ -129,6 +147,8 @@ TEST_F(Desktop1280x1024Test, DialogComesWithoutABoxAndItsFirstChoiceIsTheDesktop
     ASSERT_TRUE(x_->position(show, &x, &y));
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
+    EXPECT_EQ(x_->classOf(show), entryClass);
+    EXPECT_GT(x_->iconWidth(show), 0);
     EXPECT_TRUE(expectShowBetweenBars(show, 0, 32, 1280, 960)) << program_.output();
     endWithEscape(show);
     EXPECT_EQ(program_.output().find("ERROR"), std::string::npos) << program_.output();
@@ -191,6 +211,27 @@ TEST_F(Desktop1280x720Test, SizesTheScreenCannotShowAreRefusedAtOnce) {
         EXPECT_EQ(x_->findViewable("Velorin"), 0u) << "nothing was shown";
     }
     EXPECT_TRUE(fs::is_empty(tempDir_));
+}
+
+// Without any display the window cannot be made, and the message says why, on one line that
+// starts with the program's name.
+TEST(VelorinWithoutDisplay, CannotCreateTheWindowAndSaysWhy) {
+    const fs::path temp = fs::path(::testing::TempDir()) / "velorin_no_display";
+    fs::create_directories(temp);
+    std::string tmpdir = "TMPDIR=" + temp.string();
+    std::string path =
+        std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    std::string gl = "LIBGL_ALWAYS_SOFTWARE=1";
+    std::string audio = "SDL_AUDIODRIVER=dummy";
+    char* environment[] = {tmpdir.data(), path.data(), gl.data(), audio.data(), nullptr};
+    std::string output;
+    EXPECT_EQ(runProgramCollecting(std::string(VELORIN_BIN_DIR) + "/velorin",
+                                   {"--window", "800x600", "--no-sound"}, environment, output),
+              1);
+    EXPECT_EQ(output, "velorin: Could not create Main Window. no X11 or Wayland display: DISPLAY "
+                      "and WAYLAND_DISPLAY are unset\n");
+    EXPECT_TRUE(fs::is_empty(temp));
+    fs::remove_all(temp);
 }
 
 } // namespace

@@ -32,13 +32,14 @@ constexpr auto kExitTimeout = std::chrono::seconds(20);
 // How long a show playing on a real sound device may take to end after Escape.
 constexpr auto kQuickExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(100);
-// Without a full-screen mode the show runs in a window of this size.
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
-// The boxes before the dialog: no full-screen mode is offered on Xvfb.
-constexpr int kBoxesWithSound = 1;
-// ... and, when the sound module finds no device, the module's own message.
-constexpr int kBoxesWithoutDevice = 2;
+// Xvfb lists none of the show's full-screen modes: the dialog offers the desktop instead, and
+// the show covers the private display's screen.
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+// No box comes before the dialog...
+constexpr int kBoxesWithSound = 0;
+// ... but, when the sound module finds no device, the module's own message.
+constexpr int kBoxesWithoutDevice = 1;
 
 struct TerminationSignal {
     int number;
@@ -263,7 +264,7 @@ TEST_F(VelorinRunTest, StartedFromAnotherFolderTheProgramFindsItsPacksAndModules
     start({}, tempDir_.string(), (fs::path(VELORIN_BIN_DIR) / "velorin").string());
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
-    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "only the full-screen message";
+    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "no box";
     ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
     EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
     expectNothingLeftBehind();
