@@ -15,6 +15,7 @@
 
 #include "ProgramOnDisplayTest.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -216,8 +217,8 @@ TEST_F(Desktop1280x720Test, SizesTheScreenCannotShowAreRefusedAtOnce) {
 // Without any display the window cannot be made, and the message says why, on one line that
 // starts with the program's name.
 TEST(VelorinWithoutDisplay, CannotCreateTheWindowAndSaysWhy) {
-    const fs::path temp = fs::path(::testing::TempDir()) / "velorin_no_display";
-    fs::create_directories(temp);
+    const ScratchDir scratch("velorin_no_display");
+    const fs::path temp = scratch.path();
     std::string tmpdir = "TMPDIR=" + temp.string();
     std::string path =
         std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
@@ -231,7 +232,6 @@ TEST(VelorinWithoutDisplay, CannotCreateTheWindowAndSaysWhy) {
     EXPECT_EQ(output, "velorin: Could not create Main Window. no X11 or Wayland display: DISPLAY "
                       "and WAYLAND_DISPLAY are unset\n");
     EXPECT_TRUE(fs::is_empty(temp));
-    fs::remove_all(temp);
 }
 
 } // namespace
