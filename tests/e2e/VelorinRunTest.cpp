@@ -315,7 +315,13 @@ TEST_F(VelorinRunTest, AlsaWithoutAnyDeviceFallsBackToNoSoundAndEndsOnEscape) {
 }
 
 TEST_F(VelorinRunTest, AlsaNullDevicePlaysTheShowAndEscapeEndsItWithinSeconds) {
-    start(alsaWith("alsa-null", std::string("pcm.!default { type null }\n") + kAlsaComputedHint));
+    // The dialog's choice covers the screen, where Xvfb, which has no display refresh, holds
+    // each frame waiting for the display's refresh for about a second (Mesa's vblank_mode=0
+    // turns the wait off): the time to end is the sound's, not the frame's.
+    ProgramProcess::Environment environment =
+        alsaWith("alsa-null", std::string("pcm.!default { type null }\n") + kAlsaComputedHint);
+    environment.emplace_back("vblank_mode", "0");
+    start(environment);
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
     EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "the device was found; " << seen();
