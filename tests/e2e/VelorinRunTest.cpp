@@ -33,9 +33,12 @@ constexpr auto kExitTimeout = std::chrono::seconds(20);
 constexpr auto kQuickExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(100);
 // Xvfb lists none of the show's full-screen modes: the dialog offers the desktop instead, and
-// the show covers the private display's screen.
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
+// the show covers the private display's screen, here a 640 x 480 one, so that the show draws
+// no more than in a window of the design's first size (the timings below hold on a busy
+// machine).
+constexpr const char* kScreen = "640x480";
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
 // No box comes before the dialog...
 constexpr int kBoxesWithSound = 0;
 // ... but, when the sound module finds no device, the module's own message.
@@ -58,7 +61,7 @@ constexpr TerminationSignal kTerminationSignals[] = {{SIGINT, "SIGINT"}, {SIGTER
 
 class VelorinRunTest : public ProgramOnDisplayTest {
 protected:
-    VelorinRunTest() : ProgramOnDisplayTest("velorin_e2e_") {}
+    VelorinRunTest() : ProgramOnDisplayTest("velorin_e2e_", kScreen) {}
 
     void SetUp() override {
         ProgramOnDisplayTest::SetUp();
@@ -133,23 +136,27 @@ protected:
         return 0;
     }
 
-    // The main window once it is viewable and its pixels have changed from what it first
-    // showed; its size is kept in width_ and height_.
+    // The main window once it is viewable and the show is playing in it (its pixels have
+    // changed twice); its size is kept in width_ and height_.
     unsigned long waitForFrames() {
         const unsigned long window = waitForMainWindow();
         const auto deadline = Clock::now() + kStartTimeout;
-        std::vector<uint32_t> first;
+        // The picture changes once when the loading screen appears, which then stays while the
+        // scenes load; the second change is the show's.
+        std::vector<uint32_t> last;
+        int changes = 0;
         while (window != 0 && Clock::now() < deadline && program_.running()) {
             std::vector<uint32_t> now = x_->pixels(window, &width_, &height_);
             ++reads_;
             if (now.empty()) {
                 ++emptyReads_;
+                std::this_thread::sleep_for(kPoll);
+                continue;
             }
-            if (first.empty()) {
-                first = now;
-            } else if (!now.empty() && now != first) {
+            if (!last.empty() && now != last && ++changes == 2) {
                 return window;
             }
+            last = now;
             std::this_thread::sleep_for(kPoll);
         }
         return 0;
