@@ -25,6 +25,13 @@ void BassSelectBackend(BassBackend backend, const std::vector<BassNullDevice>& d
 // rendered, 0 when no null device is open and started.
 DWORD BassNullConsume(DWORD frames);
 
+// Null backend: frames frames of the device's clock pass while the device takes nothing (a
+// sink that stopped consuming): streams play on, end syncs fire as they become due.
+void BassNullStall(DWORD frames);
+
+// Whether the open device was lost (it took nothing for a while, or SDL reported it gone).
+bool BassOutputLost();
+
 // The samples of the last BassNullConsume in the device format (interleaved; 8-bit samples are
 // unsigned bytes, 16-bit ones native-endian).
 const std::vector<unsigned char>& BassNullLastOutput();
