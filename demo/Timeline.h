@@ -24,12 +24,13 @@
 
 class TempFile;
 
-// The temporary file holding the extracted music; deleted when the program ends.
+// The temporary file holding the extracted music while the sound system loads it.
 extern TempFile MusicFile;
 
 // Step "Loading Music file": extracts entry 1 of the pack in memory into MusicFile and hands
 // the path (an empty one when the entry could not be extracted) to the sound interface's
-// LoadMusic. When LoadMusic fails, logs Failed, shows the sound interface's error and
+// LoadMusic, then deletes the file: a sound interface reads what it needs of it (or opens
+// it) in LoadMusic. When LoadMusic fails, logs Failed, shows the sound interface's error and
 // returns false.
 bool LoadShowMusic();
 
