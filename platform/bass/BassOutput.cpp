@@ -1,5 +1,7 @@
 #include "platform/bass/BassOutput.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +29,10 @@ bool BassOutput::open(Kind kind, const char* sdlName, int rate, int channels, in
     nullClock_ = 0;
     handed_ = 0;
     lastTaken_ = 0;
+    takenFrames_ = 0;
     lost_ = false;
     queue_.clear();
+    queueEnd_ = 0;
     queueClosing_ = false;
     scratch_.assign(static_cast<size_t>(kBufferFrames) * frameBytes(), 0);
     if (kind == Kind::Sdl) {
@@ -107,6 +111,7 @@ uint64_t BassOutput::clock() const {
 }
 
 void BassOutput::runPump() {
+    pthread_setname_np(pthread_self(), kPumpThreadName);
     std::unique_lock<std::mutex> lock(pumpMutex_);
     while (!pumpStop_) {
         lock.unlock();
@@ -136,6 +141,7 @@ void BassOutput::push(const unsigned char* frames, size_t count) {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.insert(queue_.end(), frames, frames + count * frameBytes());
+        queueEnd_ = handed_ + count;
         const size_t limit = kQueueFrames * frameBytes();
         if (queue_.size() > limit) {
             queue_.erase(queue_.begin(),
@@ -155,6 +161,16 @@ void BassOutput::fill(unsigned char* out, size_t frames) {
             Clock::now() +
             std::chrono::microseconds(static_cast<int64_t>(frames) * 1000000 / std::max(rate_, 1));
         std::unique_lock<std::mutex> lock(queueMutex_);
+        // Frames due more than this request ago were missed (the device stalled): they are
+        // dropped, so it plays what is due now.
+        const uint64_t now = clock();
+        const uint64_t queued = queue_.size() / frameBytes();
+        const uint64_t front = queueEnd_ - queued;
+        if (now > frames && front + frames < now) {
+            const uint64_t overdue = std::min<uint64_t>(queued, now - frames - front);
+            queue_.erase(queue_.begin(),
+                         queue_.begin() + static_cast<std::ptrdiff_t>(overdue * frameBytes()));
+        }
         for (;;) {
             const size_t take = std::min(wanted - got, queue_.size());
             std::copy(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take),
@@ -176,13 +192,16 @@ void BassOutput::fill(unsigned char* out, size_t frames) {
     }
     std::memset(out + got, bits_ == 8 ? 128 : 0, wanted - got);
     lastTaken_ = clock();
+    takenFrames_ += frames;
 }
 
 void BassOutput::checkLost(uint64_t clock) {
     if (lost_) {
         return;
     }
-    bool gone = clock > lastTaken_ + kLostAfterFrames;
+    // A device may take its time to get going (a sound server's first requests can be
+    // seconds apart), so a stall counts once it has taken frames for a while.
+    bool gone = takenFrames_ >= kLostAfterFrames && clock > lastTaken_ + kLostAfterFrames;
     if (kind_ == Kind::Sdl && SDL_GetAudioDeviceStatus(sdlDevice_) == SDL_AUDIO_STOPPED) {
         gone = true;
     }

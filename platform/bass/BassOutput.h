@@ -12,7 +12,7 @@
 // silence for what is missing. The queue keeps the newest frames only, so a device that
 // stalls and comes back plays what is due rather than what it missed.
 //
-// A device that takes nothing for kLostAfterFrames of clock while started, or that SDL
+// A device that has taken kLostAfterFrames and then takes nothing for as long, or that SDL
 // reports gone, is lost: one line on standard error says so, and the clock goes on.
 #pragma once
 
@@ -48,6 +48,8 @@ public:
     // A started device that takes nothing for this much of the clock is lost (about 1 s at
     // 44.1 kHz; rate-independent so the null test device can reach it with few frames).
     static constexpr uint64_t kLostAfterFrames = 44100;
+    // The pump thread's name, as the system shows it.
+    static constexpr const char* kPumpThreadName = "CorvaneAudio";
 
     BassOutput() = default;
     ~BassOutput();
@@ -120,8 +122,10 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;
     std::deque<unsigned char> queue_;
+    uint64_t queueEnd_ = 0; // the clock frame after the last one queued
     bool queueClosing_ = false;
-    std::atomic<uint64_t> lastTaken_{0}; // the clock when the device last took frames
+    std::atomic<uint64_t> lastTaken_{0};   // the clock when the device last took frames
+    std::atomic<uint64_t> takenFrames_{0}; // frames the device has taken since start
     std::atomic<bool> lost_{false};
 
     std::vector<unsigned char> nullOutput_;
