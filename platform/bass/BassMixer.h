@@ -43,6 +43,7 @@ public:
     size_t consumeNull(size_t frames) { return output_.consumeNull(frames); }
     void stallNull(size_t frames) { output_.stallNull(frames); }
     bool outputLost() const { return output_.lost(); }
+    bool outputStuck() const { return output_.stuck(); }
     const std::vector<unsigned char>& lastNullOutput() const { return output_.lastNullOutput(); }
 
 private:

@@ -1,15 +1,36 @@
 #include "platform/bass/BassOutput.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // The pump wakes this often and hands out the frames that became due.
 constexpr std::chrono::milliseconds kPumpStep(5);
+// How long closing an SDL device whose thread stopped calling back may take.
+constexpr std::chrono::milliseconds kStuckCloseWait(500);
+
+// Keeps the code of this module mapped after it is unloaded, for a thread of its own that may
+// still return into it.
+void KeepModuleMapped() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&KeepModuleMapped), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+// The close of an SDL device on a thread of its own, waited for with a time limit.
+struct StuckClose {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool closed = false;
+};
 
 } // namespace
 
@@ -31,6 +52,7 @@ bool BassOutput::open(Kind kind, const char* sdlName, int rate, int channels, in
     lastTaken_ = 0;
     takenFrames_ = 0;
     lost_ = false;
+    stuck_ = false;
     queue_.clear();
     queueEnd_ = 0;
     queueClosing_ = false;
@@ -87,7 +109,7 @@ void BassOutput::close() {
     }
     queueFilled_.notify_all();
     if (kind_ == Kind::Sdl) {
-        SDL_CloseAudioDevice(sdlDevice_);
+        closeSdlDevice();
         sdlDevice_ = 0;
     }
     open_ = false;
@@ -96,6 +118,31 @@ void BassOutput::close() {
     tick_ = nullptr;
     queue_.clear();
     nullOutput_.clear();
+}
+
+void BassOutput::closeSdlDevice() {
+    const bool calling = !started_ || clock() <= lastTaken_ + kLostAfterFrames;
+    if (calling) {
+        SDL_CloseAudioDevice(sdlDevice_);
+        return;
+    }
+    // SDL's thread stopped calling back: it may wait for a sound server that is gone, and
+    // SDL's close waits for that thread. The close runs on a thread of its own; when it has
+    // not come back in time, it is left to it (with the module's code kept mapped for it), and
+    // SDL audio is not stopped, so the program still ends.
+    auto closing = std::make_shared<StuckClose>();
+    const SDL_AudioDeviceID device = sdlDevice_;
+    std::thread([closing, device] {
+        SDL_CloseAudioDevice(device);
+        std::lock_guard<std::mutex> lock(closing->mutex);
+        closing->closed = true;
+        closing->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(closing->mutex);
+    if (!closing->done.wait_for(lock, kStuckCloseWait, [&closing] { return closing->closed; })) {
+        KeepModuleMapped();
+        stuck_ = true;
+    }
 }
 
 uint64_t BassOutput::clock() const {

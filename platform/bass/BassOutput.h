@@ -77,6 +77,10 @@ public:
     uint64_t clock() const;
     // Whether the device was lost since start.
     bool lost() const { return lost_; }
+    // Whether the last close left an SDL device to a thread that has not come back (SDL's
+    // own thread waiting for a sound server that is gone): SDL audio must then be left
+    // running.
+    bool stuck() const { return stuck_; }
 
     // Null device: lets frames frames of clock pass, during which the device takes (and
     // plays) them; they are kept for lastNullOutput. 0 when the null device is not open and
@@ -96,6 +100,7 @@ private:
     void pumpTo(uint64_t clock, uint64_t lead);
     void push(const unsigned char* frames, size_t count);
     void checkLost(uint64_t clock);
+    void closeSdlDevice();
 
     Kind kind_ = Kind::Null;
     bool open_ = false;
@@ -127,6 +132,7 @@ private:
     std::atomic<uint64_t> lastTaken_{0};   // the clock when the device last took frames
     std::atomic<uint64_t> takenFrames_{0}; // frames the device has taken since start
     std::atomic<bool> lost_{false};
+    bool stuck_ = false;
 
     std::vector<unsigned char> nullOutput_;
 };
