@@ -8,8 +8,8 @@
 //
 // Show start is seen on the window: the loading screen stands still for seconds, the show's
 // first scene changes from frame to frame, so the first change after a still picture that is
-// followed by further changes is the start of the show. The show's length, from there to the
-// program's exit, is the music's time against the wall clock.
+// followed by further changes is the start of the show; the last change is its end. The
+// show's length is the music's time against the wall clock.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -312,19 +312,34 @@ protected:
                    const std::vector<std::string>& options, Clock::time_point* start) {
         program_.kill();
         ProgramOnDisplayTest::start(environment, folder.string(), "./velorin", options);
-        const unsigned long window = waitForWindow();
-        ASSERT_NE(window, 0u) << "no main window; output:\n" << program_.output();
-        ASSERT_TRUE(waitForShowStart(window, start)) << "the show did not start; output:\n"
-                                                     << program_.output();
+        window_ = waitForWindow();
+        ASSERT_NE(window_, 0u) << "no main window; output:\n" << program_.output();
+        ASSERT_TRUE(waitForShowStart(window_, start)) << "the show did not start; output:\n"
+                                                      << program_.output();
     }
 
-    // The show runs to its end by itself: exit code 0, the music's length from its start.
+    // The show runs to its end by itself: exit code 0, the music's length from its start to
+    // its last frame (the last change seen in the window, so the time the program takes to
+    // shut down does not count).
     void expectEndAfter(double seconds, Clock::time_point start) {
-        Clock::time_point ended;
-        const int code = waitForEnd(std::chrono::seconds(static_cast<int>(seconds) + 30), &ended);
-        EXPECT_EQ(code, 0) << program_.output();
-        RecordProperty("show_seconds", std::to_string(SecondsBetween(start, ended)));
-        EXPECT_NEAR(SecondsBetween(start, ended), seconds, kTolerance)
+        const auto deadline = Clock::now() + std::chrono::seconds(static_cast<int>(seconds) + 30);
+        Clock::time_point lastFrame = start;
+        std::vector<uint32_t> last;
+        int width = 0;
+        int height = 0;
+        while (program_.running() && Clock::now() < deadline) {
+            std::vector<uint32_t> now = x_->pixels(window_, &width, &height);
+            if (!now.empty() && now != last) {
+                lastFrame = Clock::now();
+                last = std::move(now);
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        const Clock::time_point ended = Clock::now();
+        EXPECT_EQ(program_.waitForExit(std::chrono::milliseconds(0)), 0) << program_.output();
+        RecordProperty("show_seconds", std::to_string(SecondsBetween(start, lastFrame)));
+        RecordProperty("exit_seconds", std::to_string(SecondsBetween(start, ended)));
+        EXPECT_NEAR(SecondsBetween(start, lastFrame), seconds, kTolerance)
             << "the show's length against the music's; output:\n"
             << program_.output();
     }
@@ -338,6 +353,7 @@ protected:
     }
 
     std::vector<fs::path> extras_;
+    unsigned long window_ = 0; // the main window of the last startShow
 };
 
 TEST_F(VelorinClockTest, AlsaNullDeviceKeepsRealTimeAndTheShowEndsWithItsMusic) {
@@ -362,14 +378,24 @@ TEST_F(VelorinClockTest, AlsaNullDeviceKeepsRealTimeAndTheShowEndsWithItsMusic) 
     EXPECT_EQ(countOf(program_.output(), kLostLine), 0u) << program_.output();
     EXPECT_TRUE(fs::is_empty(tempDir_)) << "temporary files left in " << tempDir_;
 
-    // Five seconds in, SIGTERM ends the show at once.
-    ASSERT_NO_FATAL_FAILURE(startShow(folder, alsa, options, &start));
-    std::this_thread::sleep_until(start + kStillRunningAfter);
-    ASSERT_TRUE(program_.running()) << program_.output();
-    ASSERT_TRUE(program_.signal(SIGTERM));
-    Clock::time_point ended;
-    EXPECT_EQ(waitForEnd(kQuickExit, &ended), 0) << program_.output();
-    EXPECT_TRUE(fs::is_empty(tempDir_)) << "temporary files left in " << tempDir_;
+    // Five seconds in, SIGTERM and Escape end the show at once.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "SIGTERM");
+        ASSERT_NO_FATAL_FAILURE(startShow(folder, alsa, options, &start));
+        std::this_thread::sleep_until(start + kStillRunningAfter);
+        ASSERT_TRUE(program_.running()) << program_.output();
+        const Clock::time_point asked = Clock::now();
+        if (escape) {
+            ASSERT_TRUE(XWindows::pressKey(window_, "Escape"));
+        } else {
+            ASSERT_TRUE(program_.signal(SIGTERM));
+        }
+        Clock::time_point ended;
+        EXPECT_EQ(waitForEnd(kQuickExit, &ended), 0) << program_.output();
+        RecordProperty(escape ? "escape_exit_seconds" : "sigterm_exit_seconds",
+                       std::to_string(SecondsBetween(asked, ended)));
+        EXPECT_TRUE(fs::is_empty(tempDir_)) << "temporary files left in " << tempDir_;
+    }
 }
 
 TEST_F(VelorinClockTest, PulseAudioServerStoppedMidShowTheShowGoesOnAndEndsByItself) {
