@@ -12,8 +12,8 @@
 // | BASS_StreamCreateFile     | a libsndfile stream: WAV, FLAC, Ogg, Opus, MP3       | 16-bit stream format
 // | BASS_ChannelSetSync       | end-of-stream sync: posted message or callback       | SYNC_END only
 // | BASS_Start                | starts the output (silence until a stream plays)     | full
-// | BASS_StreamPlay           | starts a stream from the next device buffer          | flush = from the start
-// | BASS_ChannelGetPosition   | bytes of the stream's format the device has consumed | monotonic, see below
+// | BASS_StreamPlay           | starts a stream from the next frame handed out       | flush = from the start
+// | BASS_ChannelGetPosition   | bytes of the stream's format played by the clock     | monotonic, see below
 // | BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                        | full
 // | BASS_ChannelGetData       | FFT1024 only: 512 magnitudes (FftAnalyser.h)         | Hann, centred sine = 1.0
 // | BASS_ErrorGetCode         | error of the last call (0 = success)                 | numbers below
