@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "demo/Timeline.h"
+#include "toolkit/ShowContext.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
@@ -136,7 +137,7 @@ int Capture::startShow() {
     CaptureSession::playOnlyScenes(options_.scenes);
     session_.setWarmUp(options_.warmUp);
     if (!session_.loadShow(error)) {
-        return runError(error);
+        return stopRequested() ? reportStopped("while loading") : runError(error);
     }
     return 0;
 }
@@ -322,6 +323,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
     });
     CrtSrand(options.seed);
+    SetShowStopCheck(stopRequested);
 
     Capture capture(options, outDir, video);
     return capture.run();
