@@ -2,9 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
+
+namespace {
+
+// The files written, removed when the test process ends (the compiler reads them until then).
+struct WrittenFiles {
+    std::vector<std::string> paths;
+    ~WrittenFiles() {
+        for (const std::string& path : paths) {
+            std::remove(path.c_str());
+        }
+    }
+};
+
+WrittenFiles written;
+
+} // namespace
 
 std::string writeCgTestFile(const std::string& stem, const std::string& text) {
     static int counter = 0;
@@ -14,6 +32,7 @@ std::string writeCgTestFile(const std::string& stem, const std::string& text) {
                        "_" + std::to_string(++counter) + ".cg";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+    written.paths.push_back(path);
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/zpk/ZpkTool.h"
 
+#include "tools/output/WholeFileWriter.h"
+
 #include "resources/PackFormat.h"
 #include "resources/PackIndex.h"
 #include "resources/PackWriter.h"
@@ -74,32 +76,10 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     return ok;
 }
 
-// Writes bytes to path (created or truncated; a device such as /dev/stdout is written too).
+// Writes bytes to path whole or not at all (a device such as /dev/stdout is written
+// directly).
 bool writeBytes(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = systemReason();
-        return false;
-    }
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            reason = systemReason();
-            ok = false;
-        } else {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-    if (::close(fd) != 0 && ok) {
-        reason = systemReason();
-        ok = false;
-    }
-    return ok;
+    return WholeFileWriter::writeBytes(path, data, size, reason);
 }
 
 // A pack entry id: a decimal number below 65535.
