@@ -70,8 +70,9 @@ constexpr int IDCANCEL = 2;
 
 extern "C" {
 
-// Modal message box with the text and title. Where no display exists it writes
-// "TITLE: text" to standard error and returns at once. Returns IDOK.
+// Modal message box with the text and title; "TITLE: text" also goes to standard error.
+// Where no display exists it returns at once. A termination signal (before or while the box
+// is up) closes it as its OK button would. Returns IDOK.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Posts a message to the window's queue (a null window: the thread queue). Safe to call

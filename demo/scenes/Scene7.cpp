@@ -81,18 +81,27 @@ bool loadTexture(const char* path, uint32_t& name) {
     return false;
 }
 
+constexpr char kCutShort[] = "the file ends before its last chunk does";
+
 // False with LastErrorText naming the entry behind path and what is wrong with the object.
 bool modelFailed(const char* path, const char* reason) {
     LastErrorText = EntryFailureText(path, "LightWave object", reason);
     return false;
 }
 
+// Reads the object; false with LastErrorText set when it is refused or cut short.
+bool loadWholeModel(LwoObject& object, const char* path) {
+    if (!object.load(path)) {
+        return modelFailed(path, object.failureReason().c_str());
+    }
+    return !object.ranOutOfData() || modelFailed(path, kCutShort);
+}
+
 // The hall from entry 2, with the later wall picture in its part's texture record.
 bool loadHall(TempFile& holder) {
     LwoObject hallObject;
-    const char* path = holder.Extract(kHallEntry);
-    if (!hallObject.load(path)) {
-        return modelFailed(path, hallObject.failureReason().c_str());
+    if (!loadWholeModel(hallObject, holder.Extract(kHallEntry))) {
+        return false;
     }
     LwoMesh& hall = SharedHall();
     hall.build(hallObject);
@@ -112,8 +121,8 @@ bool loadHall(TempFile& holder) {
 // The tube's path (layer 0, turned round) and the tentacle paths (layers 1 to 8).
 bool loadPaths(TempFile& holder) {
     const char* path = holder.Extract(kPathsEntry);
-    if (!pathsModel.load(path)) {
-        return modelFailed(path, pathsModel.failureReason().c_str());
+    if (!loadWholeModel(pathsModel, path)) {
+        return false;
     }
     if (pathsModel.layerCount() < 1 + kTentacles) {
         const std::string reason = "it has " + std::to_string(pathsModel.layerCount()) +

@@ -98,6 +98,10 @@ bool Scene9Load() {
     if (!model.load(modelPath)) {
         LogNote("%s; scene 9 draws without it",
                 EntryFailureText(modelPath, "LightWave object", model.failureReason().c_str()));
+    } else if (model.ranOutOfData()) {
+        LogNote("%s; scene 9 draws what was read of it",
+                EntryFailureText(modelPath, "LightWave object",
+                                 "the file ends before its last chunk does"));
     }
     script.scramble(puzzle);
     return true;

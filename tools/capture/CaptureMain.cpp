@@ -111,6 +111,42 @@ bool dataPackReadable(const std::string& path, std::string& error) {
     return false;
 }
 
+// The message boxes the show opens are printed as one line each, or held while the renderer
+// starts.
+struct MessageBoxLines {
+    bool holding = false;
+    std::vector<std::string> held;
+};
+
+MessageBoxLines& messageBoxLines() {
+    static MessageBoxLines lines;
+    return lines;
+}
+
+void holdMessageBoxes(bool hold) {
+    messageBoxLines().holding = hold;
+}
+
+void printHeldMessageBoxes() {
+    for (const std::string& line : messageBoxLines().held) {
+        std::fputs(line.c_str(), stderr);
+    }
+    messageBoxLines().held.clear();
+}
+
+void dropHeldMessageBoxes() {
+    messageBoxLines().held.clear();
+}
+
+void printMessageBox(const std::string& text, const std::string& caption) {
+    const std::string line = "velorin-capture: " + caption + ": " + text + "\n";
+    if (messageBoxLines().holding) {
+        messageBoxLines().held.push_back(line);
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
 class Capture {
 public:
     Capture(const CaptureOptions& options, const std::string& outDir, const std::string& video)
@@ -134,9 +170,16 @@ private:
 
 int Capture::startShow() {
     std::string error;
-    if (!session_.startRenderer(options_.width, options_.height, error)) {
+    // The boxes of a renderer start that fails (the failure text, then the module's own
+    // "initialization failed") say no more than the tool's one line does.
+    holdMessageBoxes(true);
+    const bool started = session_.startRenderer(options_.width, options_.height, error);
+    holdMessageBoxes(false);
+    if (!started) {
+        dropHeldMessageBoxes();
         return runError(error);
     }
+    printHeldMessageBoxes();
     if (options_.loadingScreen) {
         // The loading screen is what InitializeGraphics presented.
         std::vector<uint8_t> rgb;
@@ -336,7 +379,8 @@ int main(int argc, char** argv) {
     for (const char* pack : {"data2.zpk", "data.zpk"}) {
         const std::string path = programDir + "/" + pack;
         if (!dataPackReadable(path, error)) {
-            return usageError(error);
+            std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
+            return kUsageError;
         }
     }
     if (chdir(programDir.c_str()) != 0) {
@@ -345,9 +389,7 @@ int main(int argc, char** argv) {
 
     Win32SelectBackend(Win32Backend::Offscreen);
     Win32SetVirtualClock(true, 0);
-    Win32SetMessageBoxRecorder([](const std::string& text, const std::string& caption) {
-        std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
-    });
+    Win32SetMessageBoxRecorder(printMessageBox);
     CrtSrand(options.seed);
     SetShowStopCheck(stopRequested);
 
