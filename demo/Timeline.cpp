@@ -45,9 +45,8 @@ bool loadScene(int number) {
     }
     if (LastErrorText == nullptr || LastErrorText == textBefore) {
         const char* pack = PackFileName();
-        unnamedFailureText() = std::string(pack != nullptr ? pack : "no pack") +
-                               ": scene " + std::to_string(number) +
-                               " could not be loaded from it";
+        unnamedFailureText() = std::string(pack != nullptr ? pack : "no pack") + ": scene " +
+                               std::to_string(number) + " could not be loaded from it";
         LastErrorText = unnamedFailureText().c_str();
     }
     return false;

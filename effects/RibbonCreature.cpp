@@ -27,7 +27,8 @@ bool loadPicture(TempFile& holder, uint16_t entry, TextureRecord& texture, const
     if (loadJpegTexture(path, texture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D)) {
         return true;
     }
-    failure = EntryFailureText(path, "JPEG picture", "it is not a JPEG picture the decoder can read");
+    failure =
+        EntryFailureText(path, "JPEG picture", "it is not a JPEG picture the decoder can read");
     return false;
 }
 
@@ -48,10 +49,10 @@ bool RibbonCreature::load(const Mat4& placement) {
     const char* bodyPath = holder.Extract(kBodyEntry);
     const bool body = buildBody(bodyPath);
     if (!body) {
-        failureText_ = EntryFailureText(bodyPath, "LightWave object",
-                                        body_.failureReason().empty()
-                                            ? "it has no layer with points"
-                                            : body_.failureReason().c_str());
+        failureText_ =
+            EntryFailureText(bodyPath, "LightWave object",
+                             body_.failureReason().empty() ? "it has no layer with points"
+                                                           : body_.failureReason().c_str());
     }
     buildRibbons(placement);
     ready_ = body;

@@ -63,8 +63,8 @@ bool LoadPack(const char* fileName) {
     HANDLE opened = CreateFileA(fileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE || opened == nullptr) {
-        return fail(fileName, std::string("the pack cannot be read: ") +
-                                  SystemErrorText(GetLastError()));
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
     }
     std::unique_ptr<void, HandleCloser> file(opened);
     const DWORD type = GetFileType(file.get());
@@ -75,8 +75,8 @@ bool LoadPack(const char* fileName) {
     DWORD high = 0;
     const DWORD low = GetFileSize(file.get(), &high);
     if (low == INVALID_FILE_SIZE && high == 0) {
-        return fail(fileName, std::string("the pack cannot be read: ") +
-                                  SystemErrorText(GetLastError()));
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
     }
     if (high != 0 || low == std::numeric_limits<uint32_t>::max()) {
         return fail(fileName, "the pack is damaged: it is 4 GiB or larger");
@@ -92,8 +92,8 @@ bool LoadPack(const char* fileName) {
     }
     DWORD read = 0;
     if (!ReadFile(file.get(), image.get(), static_cast<DWORD>(fileSize), &read, nullptr)) {
-        return fail(fileName, std::string("the pack cannot be read: ") +
-                                  SystemErrorText(GetLastError()));
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
     }
     if (read != fileSize) {
         return fail(fileName, "the pack is damaged: it ended while it was read");

@@ -41,8 +41,8 @@ const char* keep(std::string text) {
 }
 
 std::string entryName(const std::string& pack, uint16_t id, const char* kind) {
-    return (pack.empty() ? std::string("no pack") : pack) + ": entry " + std::to_string(id) +
-           " (" + (kind != nullptr ? kind : "data") + ")";
+    return (pack.empty() ? std::string("no pack") : pack) + ": entry " + std::to_string(id) + " (" +
+           (kind != nullptr ? kind : "data") + ")";
 }
 
 std::string withoutTrailingSlash(std::string folder) {
@@ -106,7 +106,8 @@ const char* EntryFailureText(const char* path, const char* kind, const char* rea
             return keep(damaged(entryName(it->pack, it->id, kind), reason));
         }
     }
-    return keep(damaged(std::string(path) + " (" + (kind != nullptr ? kind : "data") + ")", reason));
+    return keep(
+        damaged(std::string(path) + " (" + (kind != nullptr ? kind : "data") + ")", reason));
 }
 
 const char* PackEntryFailureText(uint16_t id, const char* kind, const char* reason) {

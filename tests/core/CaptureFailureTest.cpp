@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/data.zpk: not a regular file (a device)"},
         PackCase{"DataPackFolder", "data.zpk", PackFault::Folder, -1, 2,
                  "/data.zpk: Is a directory"},
-        PackCase{"DataPackMissing", "data.zpk", PackFault::Missing, -1, 2,
-                 "missing data pack "}),
+        PackCase{"DataPackMissing", "data.zpk", PackFault::Missing, -1, 2, "missing data pack "}),
     [](const ::testing::TestParamInfo<PackCase>& param) { return std::string(param.param.name); });
 
 std::string bin(const char* name) {
@@ -159,9 +158,9 @@ TEST(FullDiskTest, EveryOutputFailsWithTheReasonAndLeavesNoPartialFile) {
         bool diskIsTmp; // the small disk is the run's TMPDIR
         std::string text;
     };
-    const std::vector<std::string> frames = {"--size", "320x240", "--scenes", "1", "--replay",
-                                             "scene",  "--from",  "1",        "--to",
-                                             "3",      "--fps",   "10"};
+    const std::vector<std::string> frames = {"--size",   "320x240", "--scenes", "1",
+                                             "--replay", "scene",   "--from",   "1",
+                                             "--to",     "3",       "--fps",    "10"};
     std::vector<std::string> out = {bin("velorin-capture")};
     out.insert(out.end(), frames.begin(), frames.end());
     out.insert(out.end(), {"--out", disk});

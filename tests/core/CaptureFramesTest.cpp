@@ -383,11 +383,11 @@ TEST(CaptureToolTest, VideoOntoAFullDiskFails) {
     std::string dir = ::testing::TempDir() + "core_fulldisk_XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     std::string output;
-    const int code = runOnSmallDisk(
-        dir, 64,
-        {captureTool(), "--size", "320x240", "--scenes", "12", "--replay", "scene", "--from",
-         "228", "--to", "229.5", "--fps", "31", "--video", dir + "/finale.mp4"},
-        environ, output);
+    const int code = runOnSmallDisk(dir, 64,
+                                    {captureTool(), "--size", "320x240", "--scenes", "12",
+                                     "--replay", "scene", "--from", "228", "--to", "229.5", "--fps",
+                                     "31", "--video", dir + "/finale.mp4"},
+                                    environ, output);
     EXPECT_EQ(code, 1) << output;
     EXPECT_NE(output.find("No space left on device"), std::string::npos) << output;
     EXPECT_EQ(output.find("wrote " + dir), std::string::npos) << output;

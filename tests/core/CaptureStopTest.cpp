@@ -1,9 +1,9 @@
 // velorin-capture stopped from outside and refusing outputs it cannot write. SIGINT, SIGTERM
 // and SIGHUP during PNG frames and during a video end the tool with exit code 130 / 143 / 129
 // and a one-line message (also when loading, within 2 s; also when a second SIGTERM follows
-// 10 ms after the first): no frame after the stop, every PNG complete, a video finished with exactly the
-// frames written (ffprobe counts them), no temporary file left in TMPDIR. An output folder or
-// video file that cannot be written is refused before the show loads, with the system's
+// 10 ms after the first): no frame after the stop, every PNG complete, a video finished with
+// exactly the frames written (ffprobe counts them), no temporary file left in TMPDIR. An output
+// folder or video file that cannot be written is refused before the show loads, with the system's
 // reason on one line and no usage text.
 #include <gtest/gtest.h>
 

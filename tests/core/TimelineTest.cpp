@@ -230,9 +230,13 @@ TEST_F(TimelineTest, MissingOrDamagedDataPackStopsTheStart) {
     } cases[] = {
         {"missing", false, {}, "data.zpk: the pack cannot be read: No such file or directory"},
         {"empty", true, {}, "data.zpk: the pack is damaged: it is empty"},
-        {"wrong magic", true, {'p', 'i', 'e', 'n', 'i', 'x', 1, 0, 0, 0, 0, 0},
+        {"wrong magic",
+         true,
+         {'p', 'i', 'e', 'n', 'i', 'x', 1, 0, 0, 0, 0, 0},
          "data.zpk: the pack is damaged: it does not start with \"pienia\""},
-        {"size past the end", true, {'p', 'i', 'e', 'n', 'i', 'a', 32, 0, 9, 0, 0, 0, 1, 2},
+        {"size past the end",
+         true,
+         {'p', 'i', 'e', 'n', 'i', 'a', 32, 0, 9, 0, 0, 0, 1, 2},
          "data.zpk: entry 32 is damaged: its size (9 bytes) runs past the end of the pack (2 "
          "bytes left)"},
     };

@@ -33,8 +33,8 @@ bool smallDisksAvailable() {
 int runOnSmallDisk(const std::string& folder, int kibibytes,
                    const std::vector<std::string>& command, char** environment,
                    std::string& output) {
-    std::vector<std::string> args = {"-m", "/bin/sh", "-c", kScript, "sh", folder,
-                                     std::to_string(kibibytes)};
+    std::vector<std::string> args = {
+        "-m", "/bin/sh", "-c", kScript, "sh", folder, std::to_string(kibibytes)};
     args.insert(args.end(), command.begin(), command.end());
     return runProgramCollecting(kUnshare, args, environment, output);
 }

@@ -82,8 +82,8 @@ bool WritePicture(PngOutput& output, int width, int height, const uint8_t* rgb, 
 
 } // namespace
 
-bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb,
-                  bool bottomUp, std::string* error) {
+bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb, bool bottomUp,
+                  std::string* error) {
     std::string failure;
     const bool written = WholeFileWriter::write(
         path,
