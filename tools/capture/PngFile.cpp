@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include "tools/output/WholeFileWriter.h"
+#include "resources/WholeFileWriter.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -86,7 +86,7 @@ bool writePngFile(const std::string& path, int width, int height, const uint8_t*
                   std::string* error) {
     std::string failure;
     const bool written = WholeFileWriter::write(
-        path,
+        path, WholeFileWriter::OtherFiles::Refused, false,
         [&](std::FILE* file, std::string& reason) {
             PngOutput output;
             output.file = file;

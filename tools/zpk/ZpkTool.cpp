@@ -1,10 +1,9 @@
 #include "tools/zpk/ZpkTool.h"
 
-#include "tools/output/WholeFileWriter.h"
-
 #include "resources/PackFormat.h"
 #include "resources/PackIndex.h"
 #include "resources/PackWriter.h"
+#include "resources/WholeFileWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -79,7 +78,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
 // Writes bytes to path whole or not at all (a device such as /dev/stdout is written
 // directly).
 bool writeBytes(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
-    return WholeFileWriter::writeBytes(path, data, size, reason);
+    return WholeFileWriter::writeBytes(path, WholeFileWriter::OtherFiles::WrittenInPlace, false,
+                                       data, size, reason);
 }
 
 // A pack entry id: a decimal number below 65535.
