@@ -135,6 +135,30 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"DataPackMissing", "data.zpk", PackFault::Missing, -1, 2, "missing data pack "}),
     [](const ::testing::TestParamInfo<PackCase>& param) { return std::string(param.param.name); });
 
+// Scenes 9 and 11 draw on without a damaged model of theirs (entries 6 and 5): the show loads
+// and the frame is written.
+TEST(DamagedOptionalModelTest, ScenesNineAndElevenDrawWithoutTheirModel) {
+    for (int entry : {5, 6}) {
+        SCOPED_TRACE(entry);
+        std::string dir = ::testing::TempDir() + "capture_optional_model_XXXXXX";
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        const fs::path folder = fs::path(dir) / "program";
+        ASSERT_TRUE(
+            makeProgramFolder(folder.string(), "data2.zpk", PackFault::GarbageEntry, entry));
+        fs::create_directories(fs::path(dir) / "tmp");
+        ProgramProcess run;
+        ASSERT_TRUE(run.start(folder.string(), "./velorin-capture", {{"TMPDIR", dir + "/tmp"}},
+                              dir + "/output.txt",
+                              {"--at", entry == 6 ? "190" : "220", "--replay", "scene", "--size",
+                               "64x48", "--out", dir + "/f"}));
+        EXPECT_EQ(run.waitForExit(kExitTimeout), 0) << run.output();
+        EXPECT_TRUE(
+            fs::exists(fs::path(dir) / "f" / (entry == 6 ? "t190.000.png" : "t220.000.png")));
+        EXPECT_TRUE(fs::is_empty(fs::path(dir) / "tmp"));
+        fs::remove_all(dir);
+    }
+}
+
 std::string bin(const char* name) {
     return std::string(VELORIN_BIN_DIR) + "/" + name;
 }

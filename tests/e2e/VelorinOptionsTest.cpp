@@ -184,6 +184,21 @@ TEST_F(VelorinOptionsTest, DamagedOrOddPacksEndTheStartWithExitCodeOne) {
     }
 }
 
+// A temporary folder that does not exist is named, with the system's reason, not taken for
+// damaged data.
+TEST_F(VelorinOptionsTest, MissingTemporaryFolderIsNamedWithTheReason) {
+    const fs::path gone = tempDir_ / "gone";
+    start({{"TMPDIR", gone.string()}}, VELORIN_BIN_DIR, "./velorin", {"--window", "--no-sound"});
+    EXPECT_GE(answerBoxesUntilExit(), 1) << program_.output();
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << program_.output();
+    EXPECT_NE(program_.output().find("ERROR: cannot write a temporary file in " + gone.string() +
+                                     ": No such file or directory"),
+              std::string::npos)
+        << program_.output();
+    EXPECT_EQ(program_.output().find("orrupt"), std::string::npos) << program_.output();
+    EXPECT_TRUE(fs::is_empty(tempDir_));
+}
+
 // SIGHUP ends the show like SIGTERM; a second SIGTERM 10 ms after the first does not cut the
 // shutdown short. Both within 2 s, with nothing left in TMPDIR.
 TEST_F(VelorinOptionsTest, SighupAndASecondSigtermEndTheShowWithinTwoSeconds) {
