@@ -39,13 +39,16 @@ std::string systemReason() {
 // The whole contents of a regular file or a pipe. False with the reason for anything else
 // (a folder, a device) and for any failure of the system.
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO without a writer would hold the open up; it reads as
+    // empty instead), then read blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = systemReason();
         return false;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
+    bool ok =
+        ::fstat(fd, &info) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     if (!ok) {
         reason = systemReason();
     } else if (S_ISDIR(info.st_mode)) {
