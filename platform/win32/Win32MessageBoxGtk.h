@@ -7,6 +7,6 @@
 
 #include <string>
 
-// Shows the box and waits until the user (or a termination signal) closes it. False when GTK cannot open the display
-// (nothing is shown then).
+// Shows the box and waits until the user (or a termination signal) closes it. False when GTK cannot
+// open the display (nothing is shown then).
 bool Win32ShowGtkMessageBox(const std::string& caption, const std::string& text, UINT type);

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SmallDisk.h"
 
 namespace {
@@ -60,18 +62,16 @@ protected:
         for (char& c : safe) {
             c = c == '/' ? '_' : c;
         }
-        root_ = fs::path(::testing::TempDir()) /
-                ("capture_failure_" + safe + "_" + std::to_string(getpid()));
-        fs::remove_all(root_);
+        scratch_ = std::make_unique<ScratchDir>("capture_failure_" + safe);
+        root_ = scratch_->path();
         fs::create_directories(root_ / "tmp");
     }
     void TearDown() override {
         process_.kill();
-        if (!HasFailure()) {
-            fs::remove_all(root_);
-        }
+        scratch_.reset();
     }
 
+    std::unique_ptr<ScratchDir> scratch_;
     fs::path root_;
     ProgramProcess process_;
 };
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedOptionalModelTest, ScenesNineAndElevenDrawWithoutTheirModel) {
     for (int entry : {5, 6}) {
         SCOPED_TRACE(entry);
-        std::string dir = ::testing::TempDir() + "capture_optional_model_XXXXXX";
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        const ScratchDir scratch("capture_optional_model");
+        const std::string dir = scratch.path().string();
         const fs::path folder = fs::path(dir) / "program";
         ASSERT_TRUE(
             makeProgramFolder(folder.string(), "data2.zpk", PackFault::GarbageEntry, entry));
@@ -155,7 +155,6 @@ TEST(DamagedOptionalModelTest, ScenesNineAndElevenDrawWithoutTheirModel) {
         EXPECT_TRUE(
             fs::exists(fs::path(dir) / "f" / (entry == 6 ? "t190.000.png" : "t220.000.png")));
         EXPECT_TRUE(fs::is_empty(fs::path(dir) / "tmp"));
-        fs::remove_all(dir);
     }
 }
 
@@ -170,8 +169,8 @@ TEST(FullDiskTest, EveryOutputFailsWithTheReasonAndLeavesNoPartialFile) {
     if (!smallDisksAvailable()) {
         GTEST_SKIP() << "no mount namespace for a small file system here";
     }
-    std::string dir = ::testing::TempDir() + "core_fulldisk_all_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const ScratchDir scratch("core_fulldisk_all");
+    const std::string dir = scratch.path().string();
     const std::string disk = dir + "/disk";
     fs::create_directories(disk);
     const std::string tmp = dir + "/tmp";
@@ -224,7 +223,6 @@ TEST(FullDiskTest, EveryOutputFailsWithTheReasonAndLeavesNoPartialFile) {
         EXPECT_TRUE(fs::is_empty(tmp)) << "left in TMPDIR";
         EXPECT_TRUE(fs::is_empty(disk)) << "the mount point itself stays empty";
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "resources/PackWriter.h"
 #include "resources/TempFile.h"
 #include "tests/core/ScriptedSound.h"
+#include "tests/support/ScratchDir.h"
 #include "toolkit/ShowContext.h"
 #include "shell/ShellValues.h"
 
@@ -217,8 +218,8 @@ TEST_F(TimelineTest, AllButScenesEightAndTwelveStopTheStart) {
 
 // Without a whole "data.zpk" loading ends before scenes 1 to 6, with the pack's fault.
 TEST_F(TimelineTest, MissingOrDamagedDataPackStopsTheStart) {
-    std::string dir = ::testing::TempDir() + "core_timeline_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const ScratchDir scratch("core_timeline");
+    const std::string dir = scratch.path().string();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -256,9 +257,7 @@ TEST_F(TimelineTest, MissingOrDamagedDataPackStopsTheStart) {
         EXPECT_STREQ(LastErrorText, c.text);
         EXPECT_EQ(calls, (std::vector<std::string>{"L7", "L9", "L11", "L8", "L12"}));
     }
-    std::remove("data.zpk");
     ASSERT_EQ(chdir(cwd), 0);
-    rmdir(dir.c_str());
 }
 
 bool stopAfterTwoLoads() {

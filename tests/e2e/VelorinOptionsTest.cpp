@@ -168,10 +168,11 @@ TEST_F(VelorinOptionsTest, DamagedOrOddPacksEndTheStartWithExitCodeOne) {
         {"data2.zpk missing", "data2.zpk", PackFault::Missing, -1,
          "ERROR: data2.zpk: the pack cannot be read: No such file or directory"},
     };
+    const ScratchDir programs("velorin_damaged");
     int round = 0;
     for (const DamagedStart& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = tempDir_.string() + ".program" + std::to_string(++round);
+        const fs::path folder = programs.path() / ("program" + std::to_string(++round));
         ASSERT_TRUE(makeProgramFolder(folder.string(), c.pack, c.fault, c.entry));
         program_.kill();
         start({}, folder.string(), "./velorin", {"--window", "--no-sound"});
@@ -180,7 +181,6 @@ TEST_F(VelorinOptionsTest, DamagedOrOddPacksEndTheStartWithExitCodeOne) {
         EXPECT_NE(program_.output().find(c.text), std::string::npos) << program_.output();
         EXPECT_EQ(program_.output().find("Segmentation"), std::string::npos);
         EXPECT_TRUE(fs::is_empty(tempDir_)) << "left in TMPDIR";
-        fs::remove_all(folder);
     }
 }
 
