@@ -1,8 +1,11 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "effects/RippleSurface.h"
 
 #include "toolkit/StateSnapshot.h"
+#include "toolkit/ViewVolume.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,14 @@ RippleSurface::RippleSurface(uint32_t columns, uint32_t rows, float dx, float dz
         }
     }
     distances_[0] = std::sqrt(static_cast<double>(dz_) * dz_ * kCentreShare);
+    // Row pair i as one quad strip: (j, i + 1) then (j, i) for every column.
+    strips_.reserve(static_cast<size_t>(rows_ - 1) * columns_ * 2);
+    for (uint32_t i = 0; i + 1 < rows_; ++i) {
+        for (uint32_t j = 0; j < columns_; ++j) {
+            strips_.push_back(j + (i + 1) * columns_);
+            strips_.push_back(j + i * columns_);
+        }
+    }
 }
 
 float RippleSurface::height(uint32_t j, uint32_t i) const {
@@ -70,24 +81,58 @@ void RippleSurface::advance(float musicTime) {
     phase_ = musicTime * speed_ * 30.0f;
 }
 
+void RippleSurface::visibleStrips() {
+    // Each row's box, then each row pair's sphere: pairs wholly outside the view add nothing.
+    const ViewVolume view = ViewVolume::current();
+    std::vector<Vec3> low(rows_);
+    std::vector<Vec3> high(rows_);
+    for (uint32_t i = 0; i < rows_; ++i) {
+        low[i] = high[i] = positions_[i * columns_];
+        for (uint32_t j = 1; j < columns_; ++j) {
+            const Vec3& p = positions_[j + i * columns_];
+            low[i].set(std::min(low[i].x, p.x), std::min(low[i].y, p.y), std::min(low[i].z, p.z));
+            high[i].set(std::max(high[i].x, p.x), std::max(high[i].y, p.y),
+                        std::max(high[i].z, p.z));
+        }
+    }
+    stripCounts_.clear();
+    stripStarts_.clear();
+    const GLsizei length = static_cast<GLsizei>(2 * columns_);
+    for (uint32_t i = 0; i + 1 < rows_; ++i) {
+        const Vec3 a(std::min(low[i].x, low[i + 1].x), std::min(low[i].y, low[i + 1].y),
+                     std::min(low[i].z, low[i + 1].z));
+        const Vec3 b(std::max(high[i].x, high[i + 1].x), std::max(high[i].y, high[i + 1].y),
+                     std::max(high[i].z, high[i + 1].z));
+        const Vec3 middle = (a + b) * 0.5f;
+        if (!view.outside(middle, (b - middle).length())) {
+            stripCounts_.push_back(length);
+            stripStarts_.push_back(strips_.data() + static_cast<size_t>(i) * 2 * columns_);
+        }
+    }
+}
+
 void RippleSurface::draw(float musicTime) {
     update();
+    visibleStrips();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    for (uint32_t i = 0; i + 1 < rows_; ++i) {
-        glBegin(GL_QUAD_STRIP);
-        for (uint32_t j = 0; j < columns_; ++j) {
-            const size_t lower = j + (i + 1) * columns_;
-            const size_t upper = j + i * columns_;
-            glNormal3fv(&normals_[lower].x);
-            glVertex3fv(&positions_[lower].x);
-            glNormal3fv(&normals_[upper].x);
-            glVertex3fv(&positions_[upper].x);
-        }
-        glEnd();
+    // The strips from the arrays in one call: the renderer takes the vertices in one go
+    // instead of call by call.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), positions_.data());
+    glNormalPointer(GL_FLOAT, sizeof(Vec3), normals_.data());
+    if (!stripCounts_.empty()) {
+        glMultiDrawElements(GL_QUAD_STRIP, stripCounts_.data(), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void* const*>(stripStarts_.data()),
+                            static_cast<GLsizei>(stripCounts_.size()));
     }
+    glPopClientAttrib();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_DEPTH_TEST);
