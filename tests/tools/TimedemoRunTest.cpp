@@ -47,8 +47,8 @@ TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
         R"("fragments": (\d+), "vertices": (\d+), "draw_calls": (\d+), "state_changes": \d+, )"
         R"("floor_ms": ([0-9.]+), "floor_ratio": ([0-9.]+))");
     int withWork = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), work);
-         it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), work); it != std::sregex_iterator();
+         ++it) {
         ++withWork;
         EXPECT_GT(std::stol((*it)[1]), 0) << (*it)[0];
         EXPECT_GT(std::stol((*it)[2]), 0) << (*it)[0];
@@ -58,10 +58,10 @@ TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
     }
     EXPECT_EQ(withWork, 13) << "twelve scenes and the show";
     std::smatch memory;
-    ASSERT_TRUE(std::regex_search(
-        out, memory,
-        std::regex(R"("fill_rate_mps": ([0-9.]+), "peak_rss_mb": ([0-9.]+), )"
-                   R"("bare_context_rss_mb": ([0-9.]+))")))
+    ASSERT_TRUE(
+        std::regex_search(out, memory,
+                          std::regex(R"("fill_rate_mps": ([0-9.]+), "peak_rss_mb": ([0-9.]+), )"
+                                     R"("bare_context_rss_mb": ([0-9.]+))")))
         << out;
     EXPECT_GT(std::stod(memory[1]), 0.0);
     EXPECT_GT(std::stod(memory[3]), 0.0) << "the bare context ran";
