@@ -82,31 +82,59 @@ void RippleSurface::advance(float musicTime) {
 }
 
 void RippleSurface::visibleStrips() {
-    // Each row's box, then each row pair's sphere: pairs wholly outside the view add nothing.
+    // The sheet in pieces of a row pair by kChunkQuads quads: each row's box over a piece's
+    // columns, then the piece's sphere over its two rows. A piece wholly outside the view adds
+    // nothing; the seen pieces of a row pair, joined where they meet, are drawn as quad strips
+    // over their columns, which are the quads of the whole strip.
     const ViewVolume view = ViewVolume::current();
-    std::vector<Vec3> low(rows_);
-    std::vector<Vec3> high(rows_);
+    const uint32_t quads = columns_ - 1;
+    const uint32_t chunks = (quads + kChunkQuads - 1) / kChunkQuads;
+    std::vector<Vec3> low(static_cast<size_t>(rows_) * chunks);
+    std::vector<Vec3> high(low.size());
     for (uint32_t i = 0; i < rows_; ++i) {
-        low[i] = high[i] = positions_[i * columns_];
-        for (uint32_t j = 1; j < columns_; ++j) {
-            const Vec3& p = positions_[j + i * columns_];
-            low[i].set(std::min(low[i].x, p.x), std::min(low[i].y, p.y), std::min(low[i].z, p.z));
-            high[i].set(std::max(high[i].x, p.x), std::max(high[i].y, p.y),
-                        std::max(high[i].z, p.z));
+        for (uint32_t c = 0; c < chunks; ++c) {
+            const uint32_t first = c * kChunkQuads;
+            const uint32_t last = std::min(first + kChunkQuads, quads);
+            Vec3 a = positions_[first + i * columns_];
+            Vec3 b = a;
+            for (uint32_t j = first + 1; j <= last; ++j) {
+                const Vec3& p = positions_[j + i * columns_];
+                a.set(std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z));
+                b.set(std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z));
+            }
+            low[i * chunks + c] = a;
+            high[i * chunks + c] = b;
         }
     }
     stripCounts_.clear();
     stripStarts_.clear();
-    const GLsizei length = static_cast<GLsizei>(2 * columns_);
     for (uint32_t i = 0; i + 1 < rows_; ++i) {
-        const Vec3 a(std::min(low[i].x, low[i + 1].x), std::min(low[i].y, low[i + 1].y),
-                     std::min(low[i].z, low[i + 1].z));
-        const Vec3 b(std::max(high[i].x, high[i + 1].x), std::max(high[i].y, high[i + 1].y),
-                     std::max(high[i].z, high[i + 1].z));
-        const Vec3 middle = (a + b) * 0.5f;
-        if (!view.outside(middle, (b - middle).length())) {
-            stripCounts_.push_back(length);
-            stripStarts_.push_back(strips_.data() + static_cast<size_t>(i) * 2 * columns_);
+        uint32_t runStart = 0;
+        uint32_t runEnd = 0; // quads [runStart, runEnd) seen so far, not yet added
+        for (uint32_t c = 0; c <= chunks; ++c) {
+            bool seen = false;
+            if (c < chunks) {
+                const Vec3& la = low[i * chunks + c];
+                const Vec3& lb = low[(i + 1) * chunks + c];
+                const Vec3& ha = high[i * chunks + c];
+                const Vec3& hb = high[(i + 1) * chunks + c];
+                const Vec3 a(std::min(la.x, lb.x), std::min(la.y, lb.y), std::min(la.z, lb.z));
+                const Vec3 b(std::max(ha.x, hb.x), std::max(ha.y, hb.y), std::max(ha.z, hb.z));
+                const Vec3 middle = (a + b) * 0.5f;
+                seen = !view.outside(middle, (b - middle).length());
+            }
+            const uint32_t first = c * kChunkQuads;
+            if (seen && runEnd == first && runEnd > runStart) {
+                runEnd = std::min(first + kChunkQuads, quads);
+                continue;
+            }
+            if (runEnd > runStart) {
+                stripCounts_.push_back(static_cast<GLsizei>(2 * (runEnd - runStart + 1)));
+                stripStarts_.push_back(strips_.data() + static_cast<size_t>(i) * 2 * columns_ +
+                                       2 * runStart);
+            }
+            runStart = first;
+            runEnd = seen ? std::min(first + kChunkQuads, quads) : first;
         }
     }
 }

@@ -39,8 +39,8 @@ public:
     // update; glBlendFunc(GL_SRC_ALPHA, GL_ONE) (the caller enables blending); depth test off,
     // sphere-map texture generation for S and T on; one GL_QUAD_STRIP per row pair, emitting
     // normal and position of (j, i + 1) then (j, i), all from arrays in one multi-draw, the
-    // row pairs wholly outside the view left out (the frame is the same); texture generation
-    // off, depth test on again; advance(musicTime). The client array state is kept.
+    // pieces of 8 quads wholly outside the view left out (the frame is the same); texture
+    // generation off, depth test on again; advance(musicTime). The client array state is kept.
     void draw(float musicTime);
 
     uint32_t columns() const { return columns_; }
@@ -57,8 +57,9 @@ public:
     void keepState(StateSnapshot& snapshot);
 
 private:
-    // The strips of the row pairs that can be seen, for glMultiDrawElements.
+    // The quad strips of the parts of the row pairs that can be seen, for glMultiDrawElements.
     void visibleStrips();
+    static constexpr uint32_t kChunkQuads = 8;
 
     uint32_t columns_;
     uint32_t rows_;
