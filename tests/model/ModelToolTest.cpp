@@ -2,11 +2,12 @@
 // scene, the notes on a file read only in part, the one-line refusals and the usage errors.
 #include "tests/lwo/LwoBytes.h"
 #include "tests/models3ds/StudioBytes.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/assetgen/models/ShowObjects.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -44,13 +45,7 @@ ToolRun runTool(const std::string& arguments) {
 class ModelTool : public testing::Test {
 protected:
     std::string file(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path =
-            testing::TempDir() + "model_tool_" + std::to_string(getpid()) + "_" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        written_.push_back(path);
-        return path;
+        return scratch_.write(name, bytes).string();
     }
     // The tool refuses the file with exit code 1 and one line naming it and the reason.
     void expectRefusal(const std::string& name, const std::vector<uint8_t>& bytes,
@@ -61,12 +56,7 @@ protected:
         EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + reason, 0), 0u) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
     }
-    void TearDown() override {
-        for (const std::string& path : written_) {
-            std::remove(path.c_str());
-        }
-    }
-    std::vector<std::string> written_;
+    const ScratchDir scratch_{"model_tool"};
 };
 
 TEST_F(ModelTool, ReportsEveryLayerAndTheTotals) {
@@ -135,6 +125,26 @@ TEST_F(ModelTool, RefusesWithOneLineNamingTheFileAndTheReason) {
     EXPECT_EQ(missing.output, "velorin-model: /nonexistent/model.lwo: cannot be opened\n");
 }
 
+// A path that is no regular file is refused before anything is read, with one line; a FIFO
+// without a writer does not hold the tool up.
+TEST_F(ModelTool, RefusesAFifoADeviceAndAFolder) {
+    const std::string fifo = scratch_.file("fifo.lwo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = scratch_.file("folder.lwo");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{fifo, "is not a regular file (a FIFO or a device)"},
+                 {"/dev/zero", "is not a regular file (a FIFO or a device)"},
+                 {folder, "is a folder, not a file"}};
+    for (const auto& c : cases) {
+        const ToolRun run = runTool("'" + c.path + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.path;
+        EXPECT_EQ(run.output, "velorin-model: " + c.path + ": " + c.reason + "\n");
+    }
+}
+
 TEST_F(ModelTool, ReportsAStudioScene) {
     constexpr uint16_t kNoParent = 0xFFFF;
     StudioBytes out;
@@ -167,12 +177,11 @@ TEST_F(ModelTool, ReportsAStudioScene) {
 }
 
 TEST_F(ModelTool, ReportsTheShowsMachineRoomAndSkippedRecords) {
-    const std::string extracted = testing::TempDir() + "model_tool_room.3ds";
+    const std::string extracted = scratch_.file("room.3ds");
     ASSERT_EQ(std::system(("'" VELORIN_BIN_DIR "/zpk' extract '" VELORIN_BIN_DIR "/data.zpk' 32 '" +
                            extracted + "'")
                               .c_str()),
               0);
-    written_.push_back(extracted);
     const ToolRun run = runTool("'" + extracted + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("frames 0 to 795\n"), std::string::npos) << run.output;
