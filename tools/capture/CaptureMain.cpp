@@ -387,7 +387,8 @@ int Capture::timedemo() {
     }
     progress.finish();
     constexpr int kCalibrationLayers = 16;
-    constexpr int kCalibrationRounds = 5;
+    // The best of many short rounds: a busy machine slows some of them.
+    constexpr int kCalibrationRounds = 20;
     report.setFillRate(FrameMeter::calibrateFillRate(session_.width(), session_.height(),
                                                      kCalibrationLayers, kCalibrationRounds));
     report.setMemory(peakRssMb(), bareContextPeakMb(session_.width(), session_.height()));
