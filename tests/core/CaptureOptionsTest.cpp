@@ -103,6 +103,9 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
         {"--timedemo", "--out", "d"},
         {"--timedemo", "--at", "1"},
         {"--json", "--at", "1", "--out", "d"},
+        {"--bare-context", "--timedemo"},
+        {"--bare-context", "--out", "d", "--at", "1"},
+        {"--bare-context", "--json"},
     };
     for (const auto& args : bad) {
         CaptureOptions options;
@@ -126,6 +129,10 @@ TEST(CaptureOptionsTest, ValuesAfterAnEqualsSignAndTheTimedemo) {
         << error;
     EXPECT_TRUE(demo.timedemo);
     EXPECT_TRUE(demo.json);
+    CaptureOptions bare;
+    ASSERT_TRUE(parse({"--bare-context", "--size", "320x240"}, bare, error)) << error;
+    EXPECT_TRUE(bare.bareContext);
+    EXPECT_EQ(bare.width, 320);
     CaptureOptions version;
     ASSERT_TRUE(parse({"--version"}, version, error));
     EXPECT_TRUE(version.version);

@@ -13,6 +13,7 @@ const char* const kCaptureUsage =
     "       velorin-capture [common] --out DIR --loading-screen\n"
     "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
     "       velorin-capture [--size WxH] [--fps N] [--seed N] --timedemo [--json]\n"
+    "       velorin-capture [--size WxH] --bare-context\n"
     "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
     "        [--no-warm-up]\n";
 
@@ -38,7 +39,13 @@ const char* const kCaptureHelp =
     "  --timedemo           play the whole show at steps of 1/fps s, finishing every frame\n"
     "                       but reading none back, and print per scene: frames, median fps,\n"
     "                       95th-percentile and worst frame time and when the worst was\n"
-    "  --json               the timedemo report as JSON\n"
+    "  --json               the timedemo report as JSON, with per scene the fragments,\n"
+    "                       vertices, draw calls and state changes of a median frame, the\n"
+    "                       scene's fill floor (floor_ms: those fragments at the fill rate\n"
+    "                       of a pass of textured additive layers) and floor_ratio (median\n"
+    "                       frame time / floor_ms), and the peak resident memory of the run\n"
+    "                       and of a bare context (bare_context_rss_mb)\n"
+    "  --bare-context       open the GL context, upload one texture, draw one frame, end\n"
     "  --help, --version    print and end\n"
     "Options take their value as --option value or --option=value. Times past the end of the\n"
     "music are clamped to its end with a warning. Ctrl-C or SIGTERM stops between frames.\n"
@@ -126,6 +133,7 @@ enum OptionId {
     kNoWarmUp,
     kTimedemo,
     kJson,
+    kBareContext,
     kHelp,
     kVersion,
 };
@@ -145,6 +153,7 @@ const struct option kLongOptions[] = {
     {"no-warm-up", no_argument, nullptr, kNoWarmUp},
     {"timedemo", no_argument, nullptr, kTimedemo},
     {"json", no_argument, nullptr, kJson},
+    {"bare-context", no_argument, nullptr, kBareContext},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -240,6 +249,9 @@ bool applyOption(int id, const std::string& value, CaptureOptions& options, bool
     case kJson:
         options.json = true;
         return true;
+    case kBareContext:
+        options.bareContext = true;
+        return true;
     default:
         error = "unknown option";
         return false;
@@ -285,6 +297,14 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     if (optind < argc) {
         error = std::string("unexpected argument '") + arguments[optind] + "'";
         return false;
+    }
+    if (options.bareContext) {
+        if (options.timedemo || options.json || !options.outDir.empty() || !options.video.empty() ||
+            !options.at.empty() || hasFrom || hasTo || options.loadingScreen) {
+            error = "--bare-context takes only --size";
+            return false;
+        }
+        return true;
     }
     if (options.timedemo) {
         if (!options.outDir.empty() || !options.video.empty() || !options.at.empty() || hasFrom ||

@@ -18,6 +18,8 @@
 //   --timedemo [--json]   a frame-rate report of the whole show instead of frames
 //   --no-warm-up          skip the start-up pass that draws each scene's frames once
 //                         unseen before the show (for runs that start the show many times)
+//   --bare-context        open the renderer's GL context, upload one texture, draw one
+//                         frame and end (the memory a bare context takes, for --timedemo)
 //   --help, --version
 // Values are given as --option value or --option=value (getopt_long).
 #pragma once
@@ -45,6 +47,7 @@ struct CaptureOptions {
     bool version = false;
     bool timedemo = false; // the whole show at 1/fps steps, every frame finished, none read
     bool json = false;     // the timedemo report as JSON
+    bool bareContext = false;
     bool loadingScreen = false;
     bool warmUp = true;
     std::vector<int> scenes; // empty: every registered scene

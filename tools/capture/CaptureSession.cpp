@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -33,6 +34,36 @@ bool timedInitializeGraphics() {
     return InitializeGraphics();
 }
 
+// The bare context's start-up: one 256 x 256 texture uploaded and one textured quad drawn.
+bool bareContextFrame() {
+    constexpr int kSide = 256;
+    std::vector<uint8_t> texels(kSide * kSide * 3, 0x80);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSide, kSide, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glFinish();
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+    return true;
+}
+
 // Runs the window messages that are due (timers set by the scenes fire from here). A quit
 // request has nothing to end here.
 void pumpMessages() {
@@ -53,6 +84,14 @@ CaptureSession::~CaptureSession() {
 }
 
 bool CaptureSession::startRenderer(int width, int height, std::string& error) {
+    return startWith(width, height, timedInitializeGraphics, error);
+}
+
+bool CaptureSession::startBareContext(int width, int height, std::string& error) {
+    return startWith(width, height, bareContextFrame, error);
+}
+
+bool CaptureSession::startWith(int width, int height, bool (*initialize)(), std::string& error) {
     started_ = true;
     window_.SetFullScreen(false);
     window_.SetWidth(width);
@@ -69,7 +108,7 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
     }
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
-    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), timedInitializeGraphics)) {
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), initialize)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }

@@ -27,6 +27,9 @@ public:
     // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
     // reason in error.
     bool startRenderer(int width, int height, std::string& error);
+    // The same window and renderer module, whose start-up only uploads one texture and draws
+    // one textured quad instead of InitializeGraphics (the memory of a bare GL context).
+    bool startBareContext(int width, int height, std::string& error);
     // Plays only the listed registered scenes (an empty list: all of them). Call before
     // loadShow.
     static void playOnlyScenes(const std::vector<int>& scenes);
@@ -56,6 +59,8 @@ public:
     CaptureSound& sound() { return sound_; }
 
 private:
+    bool startWith(int width, int height, bool (*initialize)(), std::string& error);
+
     Log log_{"CVDebug.log"};
     MainWindow window_;
     RendererHost rendererHost_;
