@@ -118,7 +118,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-void CaptureSession::drawFrame(double seconds) {
+void CaptureSession::drawFrame(double seconds, bool small) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -127,9 +127,28 @@ void CaptureSession::drawFrame(double seconds) {
     sound_.setTime(seconds);
     pumpMessages();
     RendererInterface* renderer = rendererHost_.GetRenderer();
+    if (small) {
+        smallFrame_.bind();
+    }
     renderer->BeginFrame();
     RunTimeline();
     renderer->EndFrame();
+    if (small) {
+        smallFrame_.unbind();
+    }
+}
+
+void CaptureSession::keepShow() {
+    Win32KeepTimers();
+    kept_ = std::make_unique<ShowState>();
+}
+
+void CaptureSession::restoreShow() {
+    if (kept_ != nullptr) {
+        kept_->restore();
+        kept_.reset();
+        Win32RestoreTimers();
+    }
 }
 
 void CaptureSession::present() {
@@ -146,6 +165,8 @@ void CaptureSession::stop() {
         return;
     }
     started_ = false;
+    kept_.reset();
+    smallFrame_.release();
     SetShowSound(nullptr);
     SetShowRenderer(nullptr);
     rendererHost_.Close();
