@@ -19,8 +19,7 @@ constexpr int kSceneCount = 12;
 
 ShowState::ShowState()
     : randomState_(CrtRandState()), particleField_(SharedParticleField()),
-      particleTimer_(KeptParticleTimer()), reflectionPhase_(reflectionPhase),
-      reflectionEye_(reflectionEye) {
+      reflectionPhase_(reflectionPhase), reflectionEye_(reflectionEye) {
     KeepFirstFrameFlags(scenes_);
     for (int number = 1; number <= kSceneCount; ++number) {
         const SceneSteps steps = RegisteredScene(number);
@@ -70,10 +69,6 @@ void ShowState::restore() {
     glPopAttrib();
 
     SharedParticleField() = particleField_;
-    if (KeptParticleTimer() != particleTimer_ && KeptParticleTimer() != 0) {
-        KillTimer(nullptr, KeptParticleTimer());
-    }
-    KeepParticleTimer(particleTimer_);
     reflectionPhase = reflectionPhase_;
     reflectionEye = reflectionEye_;
     CrtSrand(randomState_);

@@ -10,13 +10,14 @@
 //     positions, which scene 11 inherits from scene 7's last frame; material, fog, texture
 //     environment, enables, viewport), the model-view, projection and texture matrices of every
 //     unit, the current program and the buffer and frame-buffer bindings;
-//   - the particle field of scenes 1, 2, 3 and 6 and the id of scene 1's particle timer;
+//   - the particle field of scenes 1, 2, 3 and 6;
 //   - the mirror sphere's phase and eye position (scenes 8 and 10);
 //   - each registered scene's own changing values (its keepState step).
 //
 // Not kept here, because they belong to the clock's owner: the tick clock (GetTickCount only
 // goes forward; a frame drawn at an earlier time than the last one reads a later tick count)
-// and the Win32 timers due by it (scene 1's particle timer fires from the message dispatch).
+// and the Win32 timers due by it (scene 1's particle timer fires from the message dispatch;
+// scene 1's keepState starts it again when scene 2 has killed it).
 //
 // Needs: LoadAllScenes done, the renderer's context current, no frame half drawn.
 #pragma once
@@ -37,8 +38,8 @@ public:
     ShowState& operator=(const ShowState&) = delete;
 
     // Writes them all back: the scenes' values first (their after-restore steps may upload
-    // textures), then the GL state, the flags, the shared effects and the random numbers. A
-    // particle timer started since the keep is killed. Call once.
+    // textures), then the GL state, the flags, the shared effects and the random numbers. Call
+    // once.
     void restore();
 
 private:
@@ -47,7 +48,6 @@ private:
     StateSnapshot scenes_;
     unsigned int randomState_ = 0;
     ParticleField particleField_;
-    uintptr_t particleTimer_ = 0;
     float reflectionPhase_ = 0.0f;
     Vec3 reflectionEye_{};
 

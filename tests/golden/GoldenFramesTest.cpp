@@ -2,11 +2,10 @@
 // tool and compared with the golden pictures beside the list (FrameMatch.h gives the
 // tolerance). After a change that is meant to alter a picture, scripts/update-golden-frames
 // renders the set again.
+#include "tests/golden/FrameCheck.h"
 #include "tests/golden/FrameMatch.h"
 #include "tests/golden/GoldenSet.h"
-#include "tests/support/ProgramRun.h"
 #include "tools/capture/CaptureOptions.h"
-#include "tools/capture/PngFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -96,33 +95,19 @@ TEST(GoldenFrames, EveryFrameMatchesItsGoldenPicture) {
     GoldenSet set;
     std::string error;
     ASSERT_TRUE(readGoldenSet(kGoldenFolder + "/frames.txt", set, error)) << error;
-    std::string folder = ::testing::TempDir() + "golden-frames-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::string at;
     for (double t : set.times) {
         at += (at.empty() ? "" : ",") + std::to_string(t);
     }
     std::vector<std::string> args = set.captureOptions;
-    args.insert(args.end(), {"--at", at, "--out", folder});
-    ASSERT_EQ(runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture", args, nullptr,
-                         ProgramOutput::Discarded),
-              0);
+    args.insert(args.end(), {"--at", at});
+    CaptureFolder folder("frames");
+    ASSERT_TRUE(folder.capture(args));
     for (double t : set.times) {
         const std::string name = frameFileName(t);
-        int width = 0, height = 0, goldenWidth = 0, goldenHeight = 0;
-        std::vector<uint8_t> rgb, golden;
-        EXPECT_TRUE(readPngFile(folder + "/" + name, width, height, rgb)) << name;
-        ASSERT_TRUE(readPngFile(kGoldenFolder + "/" + name, goldenWidth, goldenHeight, golden))
-            << "no golden picture " << name << " (scripts/update-golden-frames)";
-        EXPECT_EQ(width, goldenWidth) << name;
-        EXPECT_EQ(height, goldenHeight) << name;
-        const FrameMatch match = matchFrames(rgb, golden, kGoldenTolerance);
-        EXPECT_TRUE(keepsGoldenRule(match))
-            << name << ": " << match.shareWithin * 100.0 << " % of the pixels within "
-            << kGoldenTolerance << ", largest difference " << match.largestDifference;
-        std::remove((folder + "/" + name).c_str());
+        const std::string failure = folder.check(name, kGoldenFolder + "/" + name);
+        EXPECT_TRUE(failure.empty()) << failure << " (scripts/update-golden-frames)";
     }
-    rmdir(folder.c_str());
 }
 
 } // namespace

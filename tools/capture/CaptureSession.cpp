@@ -9,6 +9,7 @@
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
+#include "demo/scenes/SharedObjects.h"
 #include "platform/win32/Win32Testing.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ShellValues.h"
@@ -140,6 +141,7 @@ void CaptureSession::drawFrame(double seconds, bool small) {
 
 void CaptureSession::keepShow() {
     Win32KeepTimers();
+    keptParticleTimer_ = KeptParticleTimer();
     kept_ = std::make_unique<ShowState>();
 }
 
@@ -147,7 +149,10 @@ void CaptureSession::restoreShow() {
     if (kept_ != nullptr) {
         kept_->restore();
         kept_.reset();
+        // The timers as they were, whatever the frame and the scenes' restore steps set or
+        // killed.
         Win32RestoreTimers();
+        KeepParticleTimer(keptParticleTimer_);
     }
 }
 

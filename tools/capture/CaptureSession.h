@@ -70,6 +70,7 @@ private:
     RendererHost rendererHost_;
     CaptureSound sound_;
     std::unique_ptr<ShowState> kept_;
+    uintptr_t keptParticleTimer_ = 0;
     SmallFramebuffer smallFrame_;
     uint32_t clock_ = 0;
     int width_ = 0;
