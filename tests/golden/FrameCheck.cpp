@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -96,4 +97,31 @@ std::string CaptureFolder::check(const std::string& name, const std::string& ref
     }
     failed_ = true;
     return failure.str();
+}
+
+bool CaptureFolder::update(const std::string& name, const std::string& referencePath,
+                           std::string& said) {
+    said.clear();
+    const std::string framePath = path_ + "/" + name;
+    int width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
+    std::vector<uint8_t> rgb, reference;
+    if (!readPngFile(framePath, width, height, rgb)) {
+        failed_ = true;
+        return false;
+    }
+    const bool same = readPngFile(referencePath, referenceWidth, referenceHeight, reference) &&
+                      width == referenceWidth && height == referenceHeight &&
+                      keepsGoldenRule(matchFrames(rgb, reference, kGoldenTolerance));
+    if (!same) {
+        std::ifstream in(framePath, std::ios::binary);
+        std::ofstream out(referencePath, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        if (!in || !out) {
+            failed_ = true;
+            return false;
+        }
+        said = "rewrote " + referencePath;
+    }
+    std::remove(framePath.c_str());
+    return true;
 }

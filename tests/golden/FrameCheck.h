@@ -24,6 +24,10 @@ public:
     // frame is then removed), otherwise what broke it and where the frame and its difference
     // picture are.
     std::string check(const std::string& name, const std::string& referencePath);
+    // For scripts/update-golden-frames: copies FOLDER/NAME over the reference picture when the
+    // reference is missing or the frame breaks the rule against it, and says so (an empty text
+    // when the reference stays); false when the frame is missing or cannot be copied.
+    bool update(const std::string& name, const std::string& referencePath, std::string& said);
 
 private:
     std::string path_;

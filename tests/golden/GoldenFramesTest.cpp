@@ -1,15 +1,19 @@
 // The show's frames at the times listed in tests/golden/frames.txt, rendered by the capture
 // tool and compared with the golden pictures beside the list (FrameMatch.h gives the
-// tolerance). After a change that is meant to alter a picture, scripts/update-golden-frames
-// renders the set again.
+// tolerance), and the whole show at a small size against tests/golden/show/. After a change
+// that is meant to alter a picture, scripts/update-golden-frames renders both again and
+// rewrites the pictures that changed.
 #include "tests/golden/FrameCheck.h"
 #include "tests/golden/FrameMatch.h"
 #include "tests/golden/GoldenSet.h"
 #include "tools/capture/CaptureOptions.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -91,6 +95,46 @@ TEST_F(GoldenSetFile, RefusesMalformedLists) {
     EXPECT_FALSE(readGoldenSet(path_ + "-missing", set_, error_));
 }
 
+// The frames of a request against the pictures in a folder of golden pictures. With
+// VELORIN_UPDATE_GOLDEN_FRAMES set (scripts/update-golden-frames) the frames are rendered with
+// the full replay instead and every picture that is missing or breaks the rule is rewritten;
+// pictures no time asks for are removed.
+void checkAgainst(const std::string& folderName, std::vector<std::string> args,
+                  const std::vector<double>& times, const std::string& goldenFolder) {
+    const bool updating = std::getenv("VELORIN_UPDATE_GOLDEN_FRAMES") != nullptr;
+    if (updating) {
+        args.insert(args.end(), {"--replay", "full"});
+    }
+    CaptureFolder folder(folderName);
+    ASSERT_TRUE(folder.capture(args));
+    std::set<std::string> names;
+    for (double t : times) {
+        const std::string name = frameFileName(t);
+        names.insert(name);
+        if (updating) {
+            std::string said;
+            EXPECT_TRUE(folder.update(name, goldenFolder + "/" + name, said)) << name;
+            if (!said.empty()) {
+                std::printf("%s\n", said.c_str());
+            }
+            continue;
+        }
+        const std::string failure = folder.check(name, goldenFolder + "/" + name);
+        EXPECT_TRUE(failure.empty()) << failure << " (scripts/update-golden-frames)";
+    }
+    if (DIR* dir = updating ? opendir(goldenFolder.c_str()) : nullptr) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() == 12 && name[0] == 't' && name.substr(8) == ".png" &&
+                names.count(name) == 0) {
+                std::remove((goldenFolder + "/" + name).c_str());
+                std::printf("removed %s/%s\n", goldenFolder.c_str(), name.c_str());
+            }
+        }
+        closedir(dir);
+    }
+}
+
 TEST(GoldenFrames, EveryFrameMatchesItsGoldenPicture) {
     GoldenSet set;
     std::string error;
@@ -101,13 +145,20 @@ TEST(GoldenFrames, EveryFrameMatchesItsGoldenPicture) {
     }
     std::vector<std::string> args = set.captureOptions;
     args.insert(args.end(), {"--at", at});
-    CaptureFolder folder("frames");
-    ASSERT_TRUE(folder.capture(args));
-    for (double t : set.times) {
-        const std::string name = frameFileName(t);
-        const std::string failure = folder.check(name, kGoldenFolder + "/" + name);
-        EXPECT_TRUE(failure.empty()) << failure << " (scripts/update-golden-frames)";
+    checkAgainst("frames", args, set.times, kGoldenFolder);
+}
+
+// The whole show at 160 x 120, a frame every half second, against the small pictures in
+// tests/golden/show/.
+TEST(GoldenFrames, EveryHalfSecondOfTheShowMatchesItsSmallPicture) {
+    constexpr double kEnd = 240.0;
+    std::vector<double> times;
+    for (int k = 0; k <= static_cast<int>(kEnd * 2.0); ++k) {
+        times.push_back(k * 0.5);
     }
+    checkAgainst("show",
+                 {"--size", "160x120", "--fps", "2", "--from", "0", "--to", "240", "--no-warm-up"},
+                 times, kGoldenFolder + "/show");
 }
 
 } // namespace
