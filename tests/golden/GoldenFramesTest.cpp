@@ -7,6 +7,7 @@
 #include "tests/golden/FrameMatch.h"
 #include "tests/golden/GoldenSet.h"
 #include "tools/capture/CaptureOptions.h"
+#include "tools/capture/PngFile.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -64,6 +65,39 @@ TEST(FrameMatch, RuleAllowsOnePixelInAThousandOut) {
     EXPECT_TRUE(keepsGoldenRule(matchFrames(rgb, golden, kGoldenTolerance)));
     rgb[3] = 200;
     EXPECT_FALSE(keepsGoldenRule(matchFrames(rgb, golden, kGoldenTolerance)));
+}
+
+TEST(FrameCheck, AFailingFrameStaysWithADifferencePictureAndTheFailureSaysWhere) {
+    const std::vector<uint8_t> reference(4 * 4 * 3, 100);
+    std::vector<uint8_t> rendered = reference;
+    rendered[0] = 200; // one pixel in sixteen off
+    const std::string referencePath = ::testing::TempDir() + "frame-check-reference.png";
+    ASSERT_TRUE(writePngFile(referencePath, 4, 4, reference.data()));
+    std::string folderPath;
+    {
+        CaptureFolder folder("check");
+        folderPath = folder.path();
+        ASSERT_FALSE(folderPath.empty());
+        ASSERT_TRUE(writePngFile(folderPath + "/t001.000.png", 4, 4, reference.data()));
+        ASSERT_TRUE(writePngFile(folderPath + "/t002.000.png", 4, 4, rendered.data()));
+        EXPECT_EQ(folder.check("t001.000.png", referencePath), "");
+        const std::string failure = folder.check("t002.000.png", referencePath);
+        EXPECT_NE(failure.find(folderPath + "/t002.000.png"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(folderPath + "/t002.000-difference.png"), std::string::npos)
+            << failure;
+    }
+    int width = 0, height = 0;
+    std::vector<uint8_t> difference, kept;
+    EXPECT_FALSE(readPngFile(folderPath + "/t001.000.png", width, height, kept))
+        << "a frame that passed is removed";
+    EXPECT_TRUE(readPngFile(folderPath + "/t002.000.png", width, height, kept));
+    ASSERT_TRUE(readPngFile(folderPath + "/t002.000-difference.png", width, height, difference));
+    EXPECT_GE(difference[0], 128) << "the pixel off is marked";
+    EXPECT_EQ(difference[3], 0) << "a pixel within the tolerance is black";
+    std::remove((folderPath + "/t002.000.png").c_str());
+    std::remove((folderPath + "/t002.000-difference.png").c_str());
+    rmdir(folderPath.c_str());
+    std::remove(referencePath.c_str());
 }
 
 class GoldenSetFile : public ::testing::Test {
