@@ -317,7 +317,10 @@ int Capture::renderFrames() {
             progress.finish();
             return stopFrames(pipe, written, frames);
         }
-        session_.drawFrame(frame.time);
+        if (!frame.step) {
+            session_.keepShow();
+        }
+        session_.drawFrame(frame.time, frame.small);
         if (frame.output) {
             session_.readFrame(rgb);
             if (!video_.empty()) {
@@ -340,6 +343,7 @@ int Capture::renderFrames() {
         }
         written += frame.output ? 1 : 0;
         session_.present();
+        session_.restoreShow();
         progress.step(++done);
     }
     progress.finish();

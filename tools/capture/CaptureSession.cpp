@@ -10,6 +10,7 @@
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
+#include "demo/scenes/SharedObjects.h"
 #include "platform/win32/Win32Testing.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ShellValues.h"
@@ -159,7 +160,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-void CaptureSession::drawFrame(double seconds) {
+void CaptureSession::drawFrame(double seconds, bool small) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -168,9 +169,32 @@ void CaptureSession::drawFrame(double seconds) {
     sound_.setTime(seconds);
     pumpMessages();
     RendererInterface* renderer = rendererHost_.GetRenderer();
+    if (small) {
+        smallFrame_.bind();
+    }
     renderer->BeginFrame();
     RunTimeline();
     renderer->EndFrame();
+    if (small) {
+        smallFrame_.unbind();
+    }
+}
+
+void CaptureSession::keepShow() {
+    Win32KeepTimers();
+    keptParticleTimer_ = KeptParticleTimer();
+    kept_ = std::make_unique<ShowState>();
+}
+
+void CaptureSession::restoreShow() {
+    if (kept_ != nullptr) {
+        kept_->restore();
+        kept_.reset();
+        // The timers as they were, whatever the frame and the scenes' restore steps set or
+        // killed.
+        Win32RestoreTimers();
+        KeepParticleTimer(keptParticleTimer_);
+    }
 }
 
 void CaptureSession::present() {
@@ -187,6 +211,8 @@ void CaptureSession::stop() {
         return;
     }
     started_ = false;
+    kept_.reset();
+    smallFrame_.release();
     SetShowSound(nullptr);
     SetShowRenderer(nullptr);
     rendererHost_.Close();
