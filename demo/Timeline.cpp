@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/SoundInterface.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 
 #include "resources/DataPack.h"
 #include "resources/LoadFailureText.h"
@@ -189,4 +190,8 @@ void ResetFirstFrameFlags() {
     for (bool& done : firstFrameDone) {
         done = false;
     }
+}
+
+void KeepFirstFrameFlags(StateSnapshot& snapshot) {
+    snapshot.keep(firstFrameDone, kSceneCount + 1);
 }

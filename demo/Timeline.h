@@ -22,6 +22,7 @@
 
 #include "demo/scenes/SceneRegistry.h"
 
+class StateSnapshot;
 class TempFile;
 
 // The temporary file holding the extracted music while the sound system loads it.
@@ -71,3 +72,5 @@ bool SceneHasFirstFrame(int number);
 using SceneLookup = SceneSteps (*)(int number);
 void SetSceneLookup(SceneLookup lookup);
 void ResetFirstFrameFlags();
+// Lists the first-frame flags in the snapshot (demo/ShowState.h).
+void KeepFirstFrameFlags(StateSnapshot& snapshot);

@@ -116,8 +116,11 @@ void GLRenderer::centreShowArea() {
     centred_ = true;
     const FrameBufferCalls& c = calls_;
     GLint drawn = 0;
-    GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    if (drawn != 0) {
+        return; // the frame went into a frame buffer of the program's own, not the window
+    }
+    GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     // The copies and the clear take whole rectangles, whatever masks the show left set.
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);

@@ -11,7 +11,6 @@ namespace {
 
 ParticleField particleField;
 uintptr_t particleTimer = 0;
-ParticleField savedField;
 
 } // namespace
 
@@ -25,14 +24,6 @@ uintptr_t KeptParticleTimer() {
 
 ParticleField& SharedParticleField() {
     return particleField;
-}
-
-void SaveParticleField() {
-    savedField = particleField;
-}
-
-void RestoreParticleField() {
-    particleField = savedField;
 }
 
 void InitParticleField(uint16_t mode, int16_t count, float parameter) {

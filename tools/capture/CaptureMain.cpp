@@ -13,10 +13,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
 #include "tools/capture/CaptureStop.h"
+#include "tools/capture/FrameMeter.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OutputCheck.h"
 #include "shell/ScreenLimits.h"
@@ -68,15 +71,86 @@ std::string absolutePath(const std::string& path, const std::string& base) {
     return !path.empty() && path[0] == '/' ? path : base + "/" + path;
 }
 
-std::string programDirectory() {
+// What a --bare-context run prints before its peak resident memory in MiB.
+constexpr const char* kBarePeakKey = "bare context peak RSS MiB ";
+
+std::string programPath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    return n <= 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::string programDirectory() {
+    const std::string path = programPath();
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// This process's peak resident memory in MiB (VmHWM: the pages of this program image only,
+// not those of the process it was started from).
+double peakRssMb() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return 0.0;
+    }
+    char line[256];
+    double kib = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::strtod(line + 6, nullptr);
+        }
+    }
+    std::fclose(status);
+    return kib / 1024.0;
+}
+
+// The peak resident memory of this program run with --bare-context at the given size, in
+// MiB, as that run prints it; 0 when it could not be run.
+double bareContextPeakMb(int width, int height) {
+    const std::string self = programPath();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    int ends[2];
+    if (self.empty() || pipe(ends) != 0) {
+        return 0.0;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return 0.0;
+    }
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDERR_FILENO);
+        }
+        const char* argv[] = {self.c_str(), "--bare-context", "--size", size.c_str(), nullptr};
+        execv(self.c_str(), const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string out;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got > 0) {
+            out.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const std::size_t at = out.find(kBarePeakKey);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+        return 0.0;
+    }
+    return std::strtod(out.c_str() + at + std::strlen(kBarePeakKey), nullptr);
 }
 
 // Whether the pack at path can be read: false with a one-line reason that tells a missing pack
@@ -157,6 +231,7 @@ public:
 
 private:
     int startShow();
+    int bareContext();
     int renderFrames();
     int timedemo();
     int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
@@ -200,6 +275,17 @@ int Capture::startShow() {
     return 0;
 }
 
+// The renderer's context with one texture and one frame, then the end.
+int Capture::bareContext() {
+    std::string error;
+    if (!session_.startBareContext(options_.width, options_.height, error)) {
+        return runError(error);
+    }
+    session_.present();
+    std::printf("%s%.1f\n", kBarePeakKey, peakRssMb());
+    return 0;
+}
+
 int Capture::renderFrames() {
     // The show has nothing after the music: later times are its end, with a warning.
     for (const std::string& warning : clampTimesToMusic(options_, session_.sound().duration())) {
@@ -233,7 +319,10 @@ int Capture::renderFrames() {
             progress.finish();
             return stopFrames(pipe, written, frames);
         }
-        session_.drawFrame(frame.time);
+        if (!frame.step) {
+            session_.keepShow();
+        }
+        session_.drawFrame(frame.time, frame.small);
         if (frame.output) {
             session_.readFrame(rgb);
             if (!video_.empty()) {
@@ -256,6 +345,7 @@ int Capture::renderFrames() {
         }
         written += frame.output ? 1 : 0;
         session_.present();
+        session_.restoreShow();
         progress.step(++done);
     }
     progress.finish();
@@ -271,7 +361,9 @@ int Capture::renderFrames() {
 }
 
 // The whole show at fixed steps of 1/fps s; each frame is timed from the start of its drawing
-// until the renderer has finished it, nothing is read back.
+// until the renderer has finished it, nothing is read back. What each frame drew is counted
+// around it (FrameMeter); after the last frame a calibration pass gives the fill rate, and a
+// bare context run in a child process the memory baseline.
 int Capture::timedemo() {
     using Clock = std::chrono::steady_clock;
     const double length = session_.sound().duration();
@@ -281,6 +373,8 @@ int Capture::timedemo() {
                      session_.warmUpSeconds());
     }
     TimedemoReport report;
+    FrameMeter meter;
+    meter.start();
     const std::size_t total = static_cast<std::size_t>(std::floor(length / step)) + 1;
     ProgressBar progress(total);
     for (std::size_t frame = 0; frame < total; ++frame) {
@@ -290,13 +384,20 @@ int Capture::timedemo() {
         }
         const double at = static_cast<double>(frame) * step;
         const Clock::time_point start = Clock::now();
+        meter.begin();
         session_.drawFrame(at);
         session_.present();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        report.add(sceneOfTime(at), at, seconds);
+        report.add(sceneOfTime(at), at, seconds, meter.finish());
         progress.step(frame + 1);
     }
     progress.finish();
+    constexpr int kCalibrationLayers = 16;
+    // The best of many short rounds: a busy machine slows some of them.
+    constexpr int kCalibrationRounds = 20;
+    report.setFillRate(FrameMeter::calibrateFillRate(session_.width(), session_.height(),
+                                                     kCalibrationLayers, kCalibrationRounds));
+    report.setMemory(peakRssMb(), bareContextPeakMb(session_.width(), session_.height()));
     std::fputs(options_.json ? report.json().c_str() : report.text().c_str(), stdout);
     return 0;
 }
@@ -334,6 +435,11 @@ int Capture::run() {
         if (ffmpeg_.empty()) {
             return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
         }
+    }
+    if (options_.bareContext) {
+        const int result = bareContext();
+        session_.stop();
+        return result;
     }
     std::string error;
     if (!checkOutputWritable(outDir_, video_, error)) {

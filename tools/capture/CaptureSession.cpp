@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
 
@@ -10,6 +11,7 @@
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
+#include "demo/scenes/SharedObjects.h"
 #include "platform/win32/Win32Testing.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ShellValues.h"
@@ -34,6 +36,36 @@ bool timedInitializeGraphics() {
     return InitializeGraphics();
 }
 
+// The bare context's start-up: one 256 x 256 texture uploaded and one textured quad drawn.
+bool bareContextFrame() {
+    constexpr int kSide = 256;
+    std::vector<uint8_t> texels(kSide * kSide * 3, 0x80);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSide, kSide, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glFinish();
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+    return true;
+}
+
 // Runs the window messages that are due (timers set by the scenes fire from here). A quit
 // request has nothing to end here.
 void pumpMessages() {
@@ -54,6 +86,14 @@ CaptureSession::~CaptureSession() {
 }
 
 bool CaptureSession::startRenderer(int width, int height, std::string& error) {
+    return startWith(width, height, timedInitializeGraphics, error);
+}
+
+bool CaptureSession::startBareContext(int width, int height, std::string& error) {
+    return startWith(width, height, bareContextFrame, error);
+}
+
+bool CaptureSession::startWith(int width, int height, bool (*initialize)(), std::string& error) {
     started_ = true;
     window_.SetFullScreen(false);
     window_.SetWidth(width);
@@ -71,7 +111,7 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
     rendererHost_.SetStretched(stretched_);
-    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), timedInitializeGraphics)) {
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), initialize)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }
@@ -124,7 +164,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-void CaptureSession::drawFrame(double seconds) {
+void CaptureSession::drawFrame(double seconds, bool small) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -133,9 +173,32 @@ void CaptureSession::drawFrame(double seconds) {
     sound_.setTime(seconds);
     pumpMessages();
     RendererInterface* renderer = rendererHost_.GetRenderer();
+    if (small) {
+        smallFrame_.bind();
+    }
     renderer->BeginFrame();
     RunTimeline();
     renderer->EndFrame();
+    if (small) {
+        smallFrame_.unbind();
+    }
+}
+
+void CaptureSession::keepShow() {
+    Win32KeepTimers();
+    keptParticleTimer_ = KeptParticleTimer();
+    kept_ = std::make_unique<ShowState>();
+}
+
+void CaptureSession::restoreShow() {
+    if (kept_ != nullptr) {
+        kept_->restore();
+        kept_.reset();
+        // The timers as they were, whatever the frame and the scenes' restore steps set or
+        // killed.
+        Win32RestoreTimers();
+        KeepParticleTimer(keptParticleTimer_);
+    }
 }
 
 void CaptureSession::present() {
@@ -152,6 +215,8 @@ void CaptureSession::stop() {
         return;
     }
     started_ = false;
+    kept_.reset();
+    smallFrame_.release();
     SetShowSound(nullptr);
     SetShowRenderer(nullptr);
     rendererHost_.Close();
