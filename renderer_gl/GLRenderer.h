@@ -104,7 +104,8 @@ private:
     void releaseStagingBuffer();
     // Copies the area from the back buffer's corner to the staging buffer, clears the back
     // buffer black and copies the area back into its middle; bindings, read buffer, masks and
-    // clear colour stay as they were. Once until the next BeginFrame or Present.
+    // clear colour stay as they were. Once until the next BeginFrame or Present, and only when
+    // the frame was drawn into the window (not into a frame buffer object of the caller's).
     void centreShowArea();
 
     HGLRC context_ = nullptr;
