@@ -30,8 +30,7 @@ void ProgressBar::Kind::add(double seconds) {
     secondsPerFrame += (seconds - secondsPerFrame) * weight;
 }
 
-ProgressBar::ProgressBar(std::size_t total)
-    : ProgressBar(std::vector<bool>(total, true)) {}
+ProgressBar::ProgressBar(std::size_t total) : ProgressBar(std::vector<bool>(total, true)) {}
 
 ProgressBar::ProgressBar(const std::vector<bool>& written)
     : ProgressBar(written, stderr, isatty(STDERR_FILENO) == 1, kQuietSeconds) {}
@@ -101,8 +100,8 @@ double ProgressBar::secondsLeft() const {
 }
 
 std::string ProgressBar::countsText() const {
-    std::string text = std::to_string(output_.done) + "/" + std::to_string(output_.total) +
-                       " frames";
+    std::string text =
+        std::to_string(output_.done) + "/" + std::to_string(output_.total) + " frames";
     if (replay_.total > 0) {
         text += " (+" + std::to_string(replay_.done) + "/" + std::to_string(replay_.total) +
                 " replayed)";

@@ -87,8 +87,8 @@ bool VideoCodecs::forFile(const std::string& output, VideoCodecs& codecs, std::s
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
     }
-    const std::vector<std::string> h264 = {"-c:v",   "libx264",  "-preset", "veryfast",
-                                           "-crf",   "20",       "-pix_fmt", "yuv420p"};
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset",  "veryfast",
+                                           "-crf", "20",      "-pix_fmt", "yuv420p"};
     const std::vector<std::string> aac = {"-c:a", "aac", "-b:a", "192k"};
     if (extension == "mp4" || extension == "m4v" || extension == "mov") {
         codecs = {h264, aac, {"-movflags", "+faststart"}};
@@ -105,7 +105,8 @@ bool VideoCodecs::forFile(const std::string& output, VideoCodecs& codecs, std::s
                   {}};
         return true;
     }
-    error = "cannot tell the video format of " + output + " (give a .mp4, .mov, .mkv or .webm file)";
+    error =
+        "cannot tell the video format of " + output + " (give a .mp4, .mov, .mkv or .webm file)";
     return false;
 }
 
