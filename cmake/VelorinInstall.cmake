@@ -2,7 +2,7 @@
 # P/lib/velorin: the program, both modules, the layer library and the tools side by side as in
 # build/bin), the packs in VELORIN_INSTALL_PACKDIR (P/share/velorin), the launcher velorin and
 # links to the tools in the binary folder (P/bin), the desktop entry, its icon, the AppStream
-# file, the manual pages and the licence (see cmake/VelorinLayout.cmake).
+# file, the manual pages, the licence and the changes (see cmake/VelorinLayout.cmake).
 
 install(TARGETS velorin velorin-capture zpk velorin-model corvane_win32 corvane_glport
         corvane_audioport
@@ -33,11 +33,30 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/velorin.svg
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.velorin.Velorin.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/velorin.6
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/velorin-capture.1
-        ${CMAKE_SOURCE_DIR}/packaging/zpk.1 ${CMAKE_SOURCE_DIR}/packaging/velorin-model.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages are installed compressed, as distributions ship them.
+find_program(VELORIN_GZIP gzip REQUIRED)
+set(_velorin_pages)
+foreach(page IN ITEMS velorin.6 velorin-capture.1 zpk.1 velorin-model.1)
+    set(source ${CMAKE_SOURCE_DIR}/packaging/${page})
+    set(copy ${CMAKE_BINARY_DIR}/man/${page})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND ${VELORIN_GZIP} -9nf ${copy}
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND _velorin_pages ${copy}.gz)
+    string(REGEX REPLACE ".*\\." "" section ${page})
+    install(FILES ${copy}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${_velorin_pages})
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
     RENAME copyright)
-install(FILES ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changes, where a distribution's package keeps them: changelog.gz beside the licence.
+set(_velorin_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+add_custom_command(OUTPUT ${_velorin_changelog}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${_velorin_changelog}
+    COMMAND ${VELORIN_GZIP} -9nf ${_velorin_changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+    VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${_velorin_changelog}.gz)
+install(FILES ${_velorin_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -4,11 +4,12 @@
 # -DCMAKE_INSTALL_DATADIR=share/games.
 set(CPACK_PACKAGE_NAME velorin)
 set(CPACK_PACKAGE_VENDOR "Velorin developers")
-set(CPACK_PACKAGE_CONTACT "Velorin developers <velorin@localhost>")
+set(CPACK_PACKAGE_CONTACT "Velorin developers <developers@velorin.io>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time 3D music demo")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Twelve OpenGL scenes timed to one music track, with a setup dialog for the screen mode\n"
-    "and the sound output, and a tool that renders the show to PNG frames or a video.")
+    "Twelve OpenGL scenes timed to one music track, with a setup dialog for\n"
+    "the screen mode and the sound output, and a tool that renders the show\n"
+    "to PNG frames or a video.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

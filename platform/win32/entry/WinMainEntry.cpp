@@ -1,9 +1,9 @@
 // The process entry point: hands over to the program's WinMain as Windows would start it from
 // its shortcut, in the folder of its data (the program reads its packs there by bare file name:
 // the program's own folder in the build tree, the data folder in an installed one; modules
-// are looked for in the program's folder wherever it runs), with termination signals turned into close requests, and with the
-// arguments after the program's name joined into one command line (an argument with a blank
-// or nothing in it is put in double quotes).
+// are looked for in the program's folder wherever it runs), with termination signals turned into
+// close requests, and with the arguments after the program's name joined into one command line (an
+// argument with a blank or nothing in it is put in double quotes).
 #include <unistd.h>
 
 #include <cstdio>
