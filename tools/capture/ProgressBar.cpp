@@ -11,8 +11,7 @@ constexpr double kQuietSeconds = 3.0;
 constexpr double kRedrawSeconds = 0.25;
 constexpr int kBarWidth = 30;
 constexpr int kTenths = 10;
-// The recent time per frame follows about the last this many frames of a kind.
-constexpr double kRecentFrames = 60.0;
+constexpr std::size_t kFewestRecentFrames = 30;
 
 std::string minutesAndSeconds(double seconds) {
     const long whole = static_cast<long>(seconds + 0.5);
@@ -24,10 +23,19 @@ std::string minutesAndSeconds(double seconds) {
 } // namespace
 
 void ProgressBar::Kind::add(double seconds) {
-    ++measured;
-    // A plain mean over the first frames, then an exponential average over the recent ones.
-    const double weight = 1.0 / std::min(static_cast<double>(measured), kRecentFrames);
-    secondsPerFrame += (seconds - secondsPerFrame) * weight;
+    elapsed.push_back((elapsed.empty() ? 0.0 : elapsed.back()) + seconds);
+}
+
+double ProgressBar::Kind::secondsPerFrame() const {
+    // The later half of the frames measured (at least the last few dozen): the first frames of
+    // a scene can be slower than the rest, and that fades out of the rate.
+    const std::size_t measured = elapsed.size();
+    if (measured == 0) {
+        return 0.0;
+    }
+    const std::size_t recent = std::min(measured, std::max(measured / 2, kFewestRecentFrames));
+    const double before = recent < measured ? elapsed[measured - recent - 1] : 0.0;
+    return (elapsed.back() - before) / static_cast<double>(recent);
 }
 
 ProgressBar::ProgressBar(std::size_t total) : ProgressBar(std::vector<bool>(total, true)) {}
@@ -92,9 +100,9 @@ void ProgressBar::stepAt(std::size_t done, double seconds) {
 double ProgressBar::secondsLeft() const {
     // A kind not measured yet is taken to cost what the other one does.
     const double outputRate =
-        output_.measured > 0 ? output_.secondsPerFrame : replay_.secondsPerFrame;
+        !output_.elapsed.empty() ? output_.secondsPerFrame() : replay_.secondsPerFrame();
     const double replayRate =
-        replay_.measured > 0 ? replay_.secondsPerFrame : output_.secondsPerFrame;
+        !replay_.elapsed.empty() ? replay_.secondsPerFrame() : output_.secondsPerFrame();
     return outputRate * static_cast<double>(output_.total - output_.done) +
            replayRate * static_cast<double>(replay_.total - replay_.done);
 }

@@ -3,9 +3,10 @@
 // log, a pipe) a plain line is written at every tenth of the run, so a log holds ten lines.
 // It counts the frames the user asked for (the frames written) and, apart from them, the
 // frames only replayed on the way. The time left is the frames of each kind still to come
-// times the recent time per frame of that kind (a written frame is read back and stored, a
-// replayed one only drawn), so a slow first frame or a costlier scene earlier on fades out of
-// the estimate.
+// times the recent time per frame of that kind (a written frame is also read back and stored,
+// a replayed one only drawn): the later half of the frames measured, from the first finished
+// frame on (start-up is not a frame), so slow first frames fade out of it. The show's scenes
+// differ up to tenfold in cost, which no rate of the past foretells.
 #pragma once
 
 #include <chrono>
@@ -38,9 +39,9 @@ private:
     struct Kind {
         std::size_t total = 0;
         std::size_t done = 0;
-        double secondsPerFrame = 0.0; // recent average; 0 until one was measured
-        std::size_t measured = 0;
+        std::vector<double> elapsed; // seconds of the frames measured, summed up frame by frame
         void add(double seconds);
+        double secondsPerFrame() const; // 0 until one was measured
     };
     void drawBar(std::size_t done);
     std::string countsText() const;
