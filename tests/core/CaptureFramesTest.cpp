@@ -135,7 +135,7 @@ protected:
     // when the tool failed.
     static std::string captured(const std::string& times, bool loadingScreen) {
         const std::string key = times + (loadingScreen ? "+loading" : "");
-        static std::vector<std::pair<std::string, std::string>> done;
+        std::vector<std::pair<std::string, std::string>>& done = captures();
         for (const auto& entry : done) {
             if (entry.first == key) {
                 return entry.second;
@@ -156,7 +156,25 @@ protected:
         const int code = runCapture(args);
         EXPECT_EQ(code, 0) << key;
         done.emplace_back(key, code == 0 ? dir : std::string());
+        if (code != 0) {
+            std::filesystem::remove_all(dir);
+        }
         return done.back().second;
+    }
+    // The folders go when the test process is done with them.
+    static void TearDownTestSuite() {
+        for (const auto& entry : captures()) {
+            if (!entry.second.empty()) {
+                std::filesystem::remove_all(entry.second);
+            }
+        }
+        captures().clear();
+    }
+
+private:
+    static std::vector<std::pair<std::string, std::string>>& captures() {
+        static std::vector<std::pair<std::string, std::string>> done;
+        return done;
     }
 };
 
