@@ -31,14 +31,18 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/velorin.desktop
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/velorin.svg
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.velorin.Velorin.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+# The AppStream file and the manual pages carry the project's version.
+set(VELORIN_METAINFO ${CMAKE_BINARY_DIR}/packaging/io.velorin.Velorin.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/io.velorin.Velorin.metainfo.xml.in ${VELORIN_METAINFO}
+    @ONLY)
+install(FILES ${VELORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 # The manual pages are installed compressed, as distributions ship them.
 find_program(VELORIN_GZIP gzip REQUIRED)
 set(_velorin_pages)
 foreach(page IN ITEMS velorin.6 velorin-capture.1 zpk.1 velorin-model.1)
-    set(source ${CMAKE_SOURCE_DIR}/packaging/${page})
+    set(source ${CMAKE_BINARY_DIR}/packaging/${page})
     set(copy ${CMAKE_BINARY_DIR}/man/${page})
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.in ${source} @ONLY)
     add_custom_command(OUTPUT ${copy}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
         COMMAND ${VELORIN_GZIP} -9nf ${copy}
