@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,7 +59,14 @@ std::string Win32ProgramDirectory() {
 std::string Win32DataDirectory() {
     const std::string program = Win32ProgramDirectory();
     const std::string installed = program + "/" + VELORIN_PACKS_FROM_PROGRAM;
-    return IsDirectory(installed) ? installed : program;
+    if (!IsDirectory(installed)) {
+        return program;
+    }
+    // Without the "..": the folder is named in messages.
+    char* resolved = realpath(installed.c_str(), nullptr);
+    const std::string folder = resolved != nullptr ? resolved : installed;
+    std::free(resolved);
+    return folder;
 }
 
 extern "C" {
