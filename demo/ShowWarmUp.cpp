@@ -155,6 +155,9 @@ void WarmUpShow() {
     WarmUpSound clock;
     SetShowSound(&clock);
     for (const WarmUpFrame& frame : kFrames) {
+        if (ShowStopRequested()) {
+            break; // the program is ending: the scenes are put back all the same
+        }
         clock.setTime(static_cast<float>(frame.time));
         renderer->BeginFrame();
         RunTimeline();

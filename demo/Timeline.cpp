@@ -5,7 +5,10 @@
 #include "toolkit/ShowContext.h"
 
 #include "resources/DataPack.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
+
+#include <string>
 
 namespace {
 
@@ -24,10 +27,35 @@ SceneSteps stepsOf(int number) {
     return sceneLookup != nullptr ? sceneLookup(number) : RegisteredScene(number);
 }
 
-// Runs a scene's load step when it has one; an unlisted scene counts as loaded.
+bool loadingStopped = false;
+
+// The text of a load step that failed without setting one.
+std::string& unnamedFailureText() {
+    static std::string text;
+    return text;
+}
+
+// Runs a scene's load step when it has one; an unlisted scene counts as loaded. A step that
+// fails without a text of its own gets one naming the scene and the pack.
 bool loadScene(int number) {
     const SceneSteps steps = stepsOf(number);
-    return steps.load == nullptr || steps.load();
+    const char* textBefore = LastErrorText;
+    if (steps.load == nullptr || steps.load()) {
+        return true;
+    }
+    if (LastErrorText == nullptr || LastErrorText == textBefore) {
+        const char* pack = PackFileName();
+        unnamedFailureText() = std::string(pack != nullptr ? pack : "no pack") + ": scene " +
+                               std::to_string(number) + " could not be loaded from it";
+        LastErrorText = unnamedFailureText().c_str();
+    }
+    return false;
+}
+
+// Whether loading ends here because the program was asked to end.
+bool stopHere() {
+    loadingStopped = ShowStopRequested();
+    return loadingStopped;
 }
 
 } // namespace
@@ -48,7 +76,11 @@ bool LoadShowMusic() {
         if (log != nullptr) {
             log->Failed();
         }
-        if (sound != nullptr) {
+        if (path == nullptr) {
+            // Not the music's fault: the entry is missing or no temporary file could be
+            // written, which the text says; the caller shows it.
+            LastErrorText = EntryFailureText(nullptr, "music", nullptr);
+        } else if (sound != nullptr) {
             sound->ShowError();
         }
         return false;
@@ -65,18 +97,30 @@ float GetMusicTime() {
 }
 
 bool LoadAllScenes() {
+    loadingStopped = false;
     // "data2.zpk" is current: the object-style scenes first.
     for (int number : {7, 9, 11}) {
-        if (!loadScene(number)) {
+        if (stopHere() || !loadScene(number)) {
             return false;
         }
     }
-    loadScene(8);
-    loadScene(12);
-    FreePack();
-    LoadPack("data.zpk");
-    for (int number = 1; number <= 6; ++number) {
+    for (int number : {8, 12}) {
+        if (stopHere()) {
+            return false;
+        }
         loadScene(number);
+    }
+    FreePack();
+    if (!LoadShowPack("data.zpk")) {
+        unnamedFailureText() = PackFailureText();
+        LastErrorText = unnamedFailureText().c_str();
+        return false;
+    }
+    for (int number = 1; number <= 6; ++number) {
+        if (stopHere() || !loadScene(number)) {
+            FreePack();
+            return false;
+        }
     }
     FreePack();
     // Last, so that the first frame starts from the GL state it leaves.
@@ -85,6 +129,10 @@ bool LoadAllScenes() {
         first.lights();
     }
     return true;
+}
+
+bool LoadingWasStopped() {
+    return loadingStopped;
 }
 
 int CurrentSceneNumber() {

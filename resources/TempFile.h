@@ -25,7 +25,8 @@ public:
     // Extract or the holder's destruction. The file is created exclusively (mode 0600) and
     // written through the handle that created it. Returns null, and leaves no file behind,
     // when the entry is not in the current pack or the file cannot be created or completely
-    // written.
+    // written; EntryFailureText (LoadFailureText.h) then says which, with the folder and the
+    // system's reason. A file extracted is noted there with its pack and entry.
     const char* Extract(uint16_t id);
 
     // The current file's path, empty when there is none.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "demo/Timeline.h"
+#include "toolkit/ShowContext.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
@@ -75,25 +76,72 @@ std::string absolutePath(const std::string& path, const std::string& base) {
 }
 
 // Whether the pack at path can be read: false with a one-line reason that tells a missing pack
-// from one that is there but cannot be read (with the system's reason).
+// from one that is there but cannot be read (with the system's reason) or is no regular file
+// (a folder, a FIFO, a device: opened without waiting, and refused before anything is read).
 bool dataPackReadable(const std::string& path, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-    } else if (fd >= 0) {
-        close(fd);
-        return true;
+    const char* odd = nullptr;
+    if (fd >= 0 && fstat(fd, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+            odd = "a FIFO or socket";
+        } else if (!S_ISREG(info.st_mode)) {
+            odd = "a device";
+        } else {
+            close(fd);
+            return true;
+        }
     }
+    const int reason = errno;
     if (fd >= 0) {
         close(fd);
     }
-    if (errno == ENOENT) {
+    if (odd != nullptr) {
+        error = "cannot read data pack " + path + ": not a regular file (" + odd + ")";
+    } else if (reason == ENOENT) {
         error = "missing data pack " + path + ": " + std::strerror(ENOENT);
     } else {
-        error = "cannot read data pack " + path + ": " + std::strerror(errno);
+        error = "cannot read data pack " + path + ": " + std::strerror(reason);
     }
     return false;
+}
+
+// The message boxes the show opens are printed as one line each, or held while the renderer
+// starts.
+struct MessageBoxLines {
+    bool holding = false;
+    std::vector<std::string> held;
+};
+
+MessageBoxLines& messageBoxLines() {
+    static MessageBoxLines lines;
+    return lines;
+}
+
+void holdMessageBoxes(bool hold) {
+    messageBoxLines().holding = hold;
+}
+
+void printHeldMessageBoxes() {
+    for (const std::string& line : messageBoxLines().held) {
+        std::fputs(line.c_str(), stderr);
+    }
+    messageBoxLines().held.clear();
+}
+
+void dropHeldMessageBoxes() {
+    messageBoxLines().held.clear();
+}
+
+void printMessageBox(const std::string& text, const std::string& caption) {
+    const std::string line = "velorin-capture: " + caption + ": " + text + "\n";
+    if (messageBoxLines().holding) {
+        messageBoxLines().held.push_back(line);
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
 }
 
 class Capture {
@@ -108,6 +156,7 @@ private:
     int renderFrames();
     int timedemo();
     int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
+    void removeIncompleteVideo() const;
 
     CaptureOptions options_; // a copy: times past the music are clamped in it
     std::string outDir_;
@@ -118,22 +167,30 @@ private:
 
 int Capture::startShow() {
     std::string error;
-    if (!session_.startRenderer(options_.width, options_.height, error)) {
+    // The boxes of a renderer start that fails (the failure text, then the module's own
+    // "initialization failed") say no more than the tool's one line does.
+    holdMessageBoxes(true);
+    const bool started = session_.startRenderer(options_.width, options_.height, error);
+    holdMessageBoxes(false);
+    if (!started) {
+        dropHeldMessageBoxes();
         return runError(error);
     }
+    printHeldMessageBoxes();
     if (options_.loadingScreen) {
         // The loading screen is what InitializeGraphics presented.
         std::vector<uint8_t> rgb;
         session_.readFrame(rgb, GL_FRONT);
         const std::string path = outDir_ + "/loading.png";
-        if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
-            return runError("cannot write " + path);
+        std::string reason;
+        if (!writePngFile(path, options_.width, options_.height, rgb.data(), false, &reason)) {
+            return runError("cannot write " + path + ": " + reason);
         }
     }
     CaptureSession::playOnlyScenes(options_.scenes);
     session_.setWarmUp(options_.warmUp);
     if (!session_.loadShow(error)) {
-        return runError(error);
+        return stopRequested() ? reportStopped("while loading") : runError(error);
     }
     return 0;
 }
@@ -181,14 +238,17 @@ int Capture::renderFrames() {
                 if (!pipe.write(rgb.data())) {
                     progress.finish();
                     pipe.finish();
-                    return runError("ffmpeg stopped taking frames, " + video_ +
-                                    " is not complete (" + pipe.failure() + ")");
+                    removeIncompleteVideo();
+                    return runError("ffmpeg stopped taking frames (" + pipe.failure() + "), " +
+                                    video_ + " removed");
                 }
             } else {
                 const std::string path = outDir_ + "/" + frameFileName(frame.time);
-                if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
+                std::string reason;
+                if (!writePngFile(path, options_.width, options_.height, rgb.data(), false,
+                                  &reason)) {
                     progress.finish();
-                    return runError("cannot write " + path);
+                    return runError("cannot write " + path + ": " + reason);
                 }
             }
         }
@@ -199,7 +259,9 @@ int Capture::renderFrames() {
     progress.finish();
     if (!video_.empty()) {
         if (!pipe.finish()) {
-            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure());
+            removeIncompleteVideo();
+            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure() + "; " +
+                            video_ + " removed");
         }
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
     } else {
@@ -240,6 +302,14 @@ int Capture::timedemo() {
     return 0;
 }
 
+// A video that did not come out whole goes; a device or FIFO given as the video stays.
+void Capture::removeIncompleteVideo() const {
+    struct stat info {};
+    if (!video_.empty() && lstat(video_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::remove(video_.c_str());
+    }
+}
+
 // A stop between frames: a video is finished with the frames written so far, or removed when
 // it holds none or ffmpeg could not finish it.
 int Capture::stopFrames(VideoPipe& pipe, std::size_t written,
@@ -252,7 +322,7 @@ int Capture::stopFrames(VideoPipe& pipe, std::size_t written,
         if (pipe.finish() && written > 0) {
             what += "; " + video_ + " holds the frames written";
         } else {
-            std::remove(video_.c_str());
+            removeIncompleteVideo();
             what += "; " + video_ + " removed";
         }
     }
@@ -325,10 +395,9 @@ int main(int argc, char** argv) {
 
     Win32SelectBackend(Win32Backend::Offscreen);
     Win32SetVirtualClock(true, 0);
-    Win32SetMessageBoxRecorder([](const std::string& text, const std::string& caption) {
-        std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
-    });
+    Win32SetMessageBoxRecorder(printMessageBox);
     CrtSrand(options.seed);
+    SetShowStopCheck(stopRequested);
 
     Capture capture(options, outDir, video);
     return capture.run();

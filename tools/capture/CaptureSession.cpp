@@ -99,8 +99,10 @@ void CaptureSession::playOnlyScenes(const std::vector<int>& scenes) {
 }
 
 bool CaptureSession::loadShow(std::string& error) {
+    LastErrorText = nullptr;
     if (!LoadShowMusic()) {
-        error = "the music could not be loaded";
+        error = LastErrorText != nullptr ? std::string("loading failed: ") + LastErrorText
+                                         : std::string("the music could not be loaded");
         return false;
     }
     if (!LoadAllScenes()) {

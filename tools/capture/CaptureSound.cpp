@@ -1,5 +1,7 @@
 #include "tools/capture/CaptureSound.h"
 
+#include "tools/capture/CaptureStop.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -120,6 +122,12 @@ bool CaptureSound::LoadMusic(const char* path) {
     std::vector<float> counted;
     int64_t frames = 0;
     for (;;) {
+        if (stopRequested()) {
+            // The tool is ending: the rest of the count would only hold it up.
+            sf_close(file);
+            error_ = "stopped";
+            return false;
+        }
         counted.clear();
         const int64_t got = ReadMono(file, channels_, kBlockFrames, interleaved_, counted);
         if (got <= 0) {

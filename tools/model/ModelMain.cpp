@@ -71,15 +71,19 @@ int main(int argc, char** argv) {
     if (path[0] == '\0') {
         return usageError("the FILE name is empty");
     }
-    // A folder opens for reading on Linux and reads as nothing: it is named as what it is.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    // Opened without waiting and looked at before anything is read: a folder (which opens for
+    // reading on Linux and reads as nothing), a FIFO or a device is refused.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return refuse(path, std::strerror(errno));
     }
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    struct stat info {};
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
         close(fd);
-        return refuse(path, std::strerror(EISDIR));
+        return refuse(path, !known                  ? "cannot be looked at"
+                            : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
+                                                    : "is not a regular file (a FIFO or a device)");
     }
     unsigned char head[4] = {};
     const ssize_t got = read(fd, head, sizeof head);
