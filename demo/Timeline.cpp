@@ -72,7 +72,11 @@ bool LoadShowMusic() {
     // module then reports that the music file cannot be opened, and the no-sound system,
     // which plays nothing, lets the show go on. An empty text stands for the missing path.
     const char* path = MusicFile.Extract(1);
-    if (sound == nullptr || !sound->LoadMusic(path != nullptr ? path : "")) {
+    const bool loaded = sound != nullptr && sound->LoadMusic(path != nullptr ? path : "");
+    // The sound system holds the music's bytes now (or keeps the file open): the file leaves
+    // the disk at once, so no way the program ends, a kill included, leaves it behind.
+    MusicFile.Remove();
+    if (!loaded) {
         if (log != nullptr) {
             log->Failed();
         }

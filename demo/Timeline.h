@@ -24,15 +24,16 @@
 
 class TempFile;
 
-// The temporary file holding the extracted music; deleted when the program ends.
+// The temporary file holding the extracted music while the sound system loads it.
 extern TempFile MusicFile;
 
 // Step "Loading Music file": extracts entry 1 of the pack in memory into MusicFile and hands
 // the path (an empty one when the entry could not be extracted) to the sound interface's
-// LoadMusic. When LoadMusic fails, logs Failed and returns false after showing the sound
-// interface's error, or, when the entry could not be extracted, with LastErrorText set to the
-// extraction's fault (the missing entry, or the temporary folder and the system's reason),
-// for the caller to show.
+// LoadMusic, then deletes the file: a sound interface reads what it needs of it (or opens
+// it) in LoadMusic. When LoadMusic fails, logs Failed and returns false after showing the
+// sound interface's error, or, when the entry could not be extracted, with LastErrorText set
+// to the extraction's fault (the missing entry, or the temporary folder and the system's
+// reason), for the caller to show.
 bool LoadShowMusic();
 
 // The sound interface's GetPosition, read afresh at every call; 0 without a sound interface.

@@ -42,6 +42,10 @@ void TempFile::removeCurrent() {
     }
 }
 
+void TempFile::Remove() {
+    removeCurrent();
+}
+
 bool TempFile::createFile() {
     const DWORD length = GetTempPathA(kPathSize, directory_);
     if (length == 0 || length >= kPathSize) {

@@ -29,6 +29,10 @@ public:
     // system's reason. A file extracted is noted there with its pack and entry.
     const char* Extract(uint16_t id);
 
+    // Deletes the current file now, when a consumer holds its bytes (or has it open) and no
+    // longer needs it on disk; the path is empty afterwards.
+    void Remove();
+
     // The current file's path, empty when there is none.
     const char* path() const { return path_; }
     // The size of the entry last extracted.

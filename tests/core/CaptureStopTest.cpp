@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -261,6 +262,33 @@ TEST_F(CaptureStopTest, OutputThatCannotBeWrittenIsRefusedBeforeLoadingWithTheRe
         expectNoTemporaryFile();
     }
     EXPECT_EQ(fs::directory_iterator(folder), fs::directory_iterator()) << "nothing made";
+}
+
+// The extracted music leaves the disk once the tool has loaded it (the tool keeps it open):
+// a killed capture leaves nothing in TMPDIR, and a video still gets the music.
+TEST_F(CaptureStopTest, KilledCaptureLeavesNoMusicFileAndVideosKeepTheirSound) {
+    const fs::path frames = folder_ / "killed";
+    std::vector<std::string> args = kLongRun;
+    args.insert(args.end(), {"--out", frames.string()});
+    startCapture(args);
+    ASSERT_TRUE(waitUntil([&] { return pngCount(frames) >= 1; })) << process_.output();
+    ASSERT_TRUE(process_.signal(SIGKILL));
+    EXPECT_EQ(process_.waitForExit(kExitTimeout), -1) << "killed";
+    expectNoTemporaryFile();
+
+    const fs::path video = folder_ / "sound.mp4";
+    startCapture({"--size", "160x120", "--from", "10", "--to", "11", "--fps", "10", "--replay",
+                  "scene", "--video", video.string()});
+    EXPECT_EQ(process_.waitForExit(kExitTimeout), 0) << process_.output();
+    const fs::path report = folder_ / "streams.txt";
+    const std::string command = "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" +
+                                video.string() + "' > '" + report.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(report);
+    const std::string streams{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("video"), std::string::npos) << streams;
+    expectNoTemporaryFile();
 }
 
 } // namespace

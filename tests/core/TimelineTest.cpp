@@ -2,6 +2,8 @@
 // scripted scenes and a scripted sound interface.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <unistd.h>
 #include <string>
@@ -295,17 +297,20 @@ protected:
     std::string packPath_;
 };
 
-TEST_F(MusicStepTest, ExtractsEntryOneForTheSoundInterface) {
-    EXPECT_TRUE(LoadShowMusic());
-    EXPECT_EQ(sound_.loadedBytes, "music");
-    EXPECT_EQ(sound_.loadedPath, MusicFile.path());
-    EXPECT_EQ(sound_.errorsShown, 0);
-}
-
-TEST_F(MusicStepTest, RefusedMusicShowsTheSoundError) {
-    sound_.loadResult = false;
-    EXPECT_FALSE(LoadShowMusic());
-    EXPECT_EQ(sound_.errorsShown, 1);
+// The sound interface reads the file in LoadMusic; right after, the file leaves the disk,
+// whether the music was taken or refused.
+TEST_F(MusicStepTest, ExtractsEntryOneForTheSoundInterfaceAndDeletesItOnceLoaded) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        sound_.loadResult = taken;
+        sound_.loadedPath.clear();
+        EXPECT_EQ(LoadShowMusic(), taken);
+        EXPECT_EQ(sound_.loadedBytes, "music");
+        EXPECT_NE(sound_.loadedPath.find("VLR"), std::string::npos) << sound_.loadedPath;
+        EXPECT_FALSE(std::filesystem::exists(sound_.loadedPath)) << sound_.loadedPath;
+        EXPECT_STREQ(MusicFile.path(), "");
+        EXPECT_EQ(sound_.errorsShown, taken ? 0 : 1);
+    }
 }
 
 // Without the entry the sound system still gets the call, with an empty path, and its answer

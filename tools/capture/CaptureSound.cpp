@@ -106,6 +106,11 @@ bool CaptureSound::LoadMusic(const char* path) {
         error_ = "no music file";
         return false;
     }
+    if (!held_.hold(path)) {
+        error_ = std::string("cannot open the music file ") + path;
+        return false;
+    }
+    path = held_.path().c_str();
     SF_INFO info{};
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (file == nullptr) {
