@@ -20,7 +20,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "demo/Timeline.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
@@ -45,16 +44,6 @@ int usageError(const std::string& text) {
 int runError(const std::string& text) {
     std::fprintf(stderr, "velorin-capture: %s\n", text.c_str());
     return kRunError;
-}
-
-// The scene the time table gives a music time.
-int sceneOfTime(double seconds) {
-    for (int scene = 12; scene > 1; --scene) {
-        if (seconds >= SceneStartTime(scene)) {
-            return scene;
-        }
-    }
-    return 1;
 }
 
 std::string currentDirectory() {
@@ -226,10 +215,10 @@ int Capture::timedemo() {
         }
         const double at = static_cast<double>(frame) * step;
         const Clock::time_point start = Clock::now();
-        session_.drawFrame(at);
+        const int scene = session_.drawFrame(at);
         session_.present();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        report.add(sceneOfTime(at), at, seconds);
+        report.add(scene, at, seconds);
         progress.step(frame + 1);
     }
     progress.finish();

@@ -118,7 +118,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-void CaptureSession::drawFrame(double seconds) {
+int CaptureSession::drawFrame(double seconds) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -128,8 +128,10 @@ void CaptureSession::drawFrame(double seconds) {
     pumpMessages();
     RendererInterface* renderer = rendererHost_.GetRenderer();
     renderer->BeginFrame();
+    const int scene = CurrentSceneNumber();
     RunTimeline();
     renderer->EndFrame();
+    return scene;
 }
 
 void CaptureSession::present() {

@@ -38,8 +38,9 @@ public:
     double warmUpSeconds() const { return warmUpSeconds_; }
     // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
     // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. Call present after
-    // reading the frame.
-    void drawFrame(double seconds);
+    // reading the frame. The number of the scene the timeline drew (it compares the music
+    // position the sound interface gives, a float, with the time table).
+    int drawFrame(double seconds);
     // Presents the frame and waits until the renderer has finished it (glFinish).
     void present();
     // Releases the renderer and the window; safe to call twice.
