@@ -220,26 +220,37 @@ void CgReflection::pasteStillFace(uint32_t texture) const {
     glPopAttrib();
 }
 
+CgReflection::StillPart& CgReflection::stillPart(void (*drawStill)()) {
+    for (const std::unique_ptr<StillPart>& part : stillParts_) {
+        if (part->draw == drawStill) {
+            return *part;
+        }
+    }
+    stillParts_.push_back(std::make_unique<StillPart>());
+    StillPart& part = *stillParts_.back();
+    part.draw = drawStill;
+    glPushAttrib(GL_TEXTURE_BIT);
+    for (TextureRecord& still : part.faces) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        still.name = name;
+        still.width = kCubeSize;
+        still.height = kCubeSize;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
+    glPopAttrib();
+    return part;
+}
+
 void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
                                  void (*drawMoving)()) {
-    if (drawStill != nullptr && stillFaces_[0].name == 0) {
-        glPushAttrib(GL_TEXTURE_BIT);
-        for (TextureRecord& still : stillFaces_) {
-            GLuint name = 0;
-            glGenTextures(1, &name);
-            still.name = name;
-            still.width = kCubeSize;
-            still.height = kCubeSize;
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-        }
-        glPopAttrib();
-    }
+    StillPart* still = drawStill != nullptr ? &stillPart(drawStill) : nullptr;
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glMatrixMode(GL_MODELVIEW);
@@ -259,23 +270,25 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
         if (face.extraTurn) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
         }
-        if (drawStill != nullptr) {
+        if (still != nullptr) {
             GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             glGetFloatv(GL_CURRENT_COLOR, colour);
             const bool white =
                 colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
-            if (white && stillFaceKept_[f]) {
-                pasteStillFace(stillFaces_[f].name);
-                drawStillDepth();
+            if (white && still->kept[f]) {
+                pasteStillFace(still->faces[f].name);
+                if (drawStillDepth != nullptr) {
+                    drawStillDepth();
+                }
             } else {
                 drawStill();
             }
-            if (white && !stillFaceKept_[f]) {
+            if (white && !still->kept[f]) {
                 glPushAttrib(GL_TEXTURE_BIT);
-                glBindTexture(GL_TEXTURE_2D, stillFaces_[f].name);
+                glBindTexture(GL_TEXTURE_2D, still->faces[f].name);
                 glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCubeSize, kCubeSize);
                 glPopAttrib();
-                stillFaceKept_[f] = true;
+                still->kept[f] = true;
             }
         }
         if (drawMoving != nullptr) {

@@ -13,6 +13,7 @@
 #include "math/Vec3.h"
 
 #include <memory>
+#include <vector>
 
 // The animation phase draw reads (and the ring segments of scene 8): each user scene sets it
 // to (music time - scene start) x 0.024 before drawing.
@@ -52,9 +53,11 @@ public:
     // draws the same geometry's depth alone, drawMoving the rest. The first pass draws
     // drawStill in every face and keeps a copy of its pixels; later passes put that copy back
     // and draw drawStillDepth instead, then drawMoving, so each face gets the same pixels and
-    // depth as drawing drawStill and drawMoving. A face whose pass starts with a current colour
-    // other than opaque white draws drawStill (its pixels could differ from the copy's).
-    // Leaves what renderCubeMap leaves and what the callbacks leave.
+    // depth as drawing drawStill and drawMoving. Each still part (each drawStill) keeps copies
+    // of its own. drawStillDepth may be null when drawMoving is null and the caller clears the
+    // depth afterwards (a pass of still surroundings alone). A face whose pass starts with a
+    // current colour other than opaque white draws drawStill (its pixels could differ from the
+    // copy's). Leaves what renderCubeMap leaves and what the callbacks leave.
     void renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(), void (*drawMoving)());
 
     // Multiplies the sphere's rotations (-90 about X, 1000 x reflectionPhase degrees about Z;
@@ -91,10 +94,17 @@ private:
 
     TextureRecord normalMap_;
     TextureRecord cubeMap_;
-    // The still surroundings' pixels of each face, made by the first pass with a still part;
-    // a face's copy is kept by the first such pass that starts it with opaque white.
-    TextureRecord stillFaces_[6];
-    bool stillFaceKept_[6] = {};
+    // The still surroundings' pixels of each face, made by the first pass with that still
+    // part; a face's copy is kept by the first such pass that starts it with opaque white.
+    struct StillPart {
+        void (*draw)() = nullptr;
+        TextureRecord faces[6];
+        bool kept[6] = {};
+    };
+    // The copies of drawStill, made on its first pass.
+    StillPart& stillPart(void (*drawStill)());
+
+    std::vector<std::unique_ptr<StillPart>> stillParts_;
     std::unique_ptr<CgHandles> cg_;
 
     bool usable_ = false;
