@@ -241,16 +241,49 @@ CgReflection::StillPart& CgReflection::stillPart(void (*drawStill)()) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
     }
     glPopAttrib();
     return part;
 }
 
+bool CgReflection::copyKeptFaces(const StillPart& still) const {
+    GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const bool white =
+        colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+    if (!white || !ExtensionTable::instance().offers("GL_ARB_copy_image")) {
+        return false;
+    }
+    const auto copyImage =
+        reinterpret_cast<PFNGLCOPYIMAGESUBDATAPROC>(wglGetProcAddress("glCopyImageSubData"));
+    if (copyImage == nullptr) {
+        return false;
+    }
+    for (const bool kept : still.kept) {
+        if (!kept) {
+            return false;
+        }
+    }
+    for (int f = 0; f < 6; ++f) {
+        copyImage(still.faces[f].name, GL_TEXTURE_2D, 0, 0, 0, 0, cubeMap_.name,
+                  GL_TEXTURE_CUBE_MAP, 0, 0, 0, f, kCubeSize, kCubeSize, 1);
+    }
+    if (RendererInterface* renderer = ShowRenderer()) {
+        glViewport(0, 0, static_cast<GLsizei>(renderer->GetWidth()),
+                   static_cast<GLsizei>(renderer->GetHeight()));
+    }
+    return true;
+}
+
 void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
                                  void (*drawMoving)()) {
     StillPart* still = drawStill != nullptr ? &stillPart(drawStill) : nullptr;
+    if (still != nullptr && drawStillDepth == nullptr && drawMoving == nullptr &&
+        copyKeptFaces(*still)) {
+        return;
+    }
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glMatrixMode(GL_MODELVIEW);
@@ -275,6 +308,7 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
             glGetFloatv(GL_CURRENT_COLOR, colour);
             const bool white =
                 colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+
             if (white && still->kept[f]) {
                 pasteStillFace(still->faces[f].name);
                 if (drawStillDepth != nullptr) {

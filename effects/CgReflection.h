@@ -55,9 +55,11 @@ public:
     // and draw drawStillDepth instead, then drawMoving, so each face gets the same pixels and
     // depth as drawing drawStill and drawMoving. Each still part (each drawStill) keeps copies
     // of its own. drawStillDepth may be null when drawMoving is null and the caller clears the
-    // depth afterwards (a pass of still surroundings alone). A face whose pass starts with a
-    // current colour other than opaque white draws drawStill (its pixels could differ from the
-    // copy's). Leaves what renderCubeMap leaves and what the callbacks leave.
+    // depth afterwards (a pass of still surroundings alone); once every face of such a part is
+    // kept, its pass copies them straight into the cube map (with GL_ARB_copy_image) and leaves
+    // the colour and depth buffers alone. A face whose pass starts with a current colour
+    // other than opaque white draws drawStill (its pixels could differ from the copy's).
+    // Leaves what renderCubeMap leaves and what the callbacks leave.
     void renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(), void (*drawMoving)());
 
     // Multiplies the sphere's rotations (-90 about X, 1000 x reflectionPhase degrees about Z;
@@ -103,6 +105,10 @@ private:
     };
     // The copies of drawStill, made on its first pass.
     StillPart& stillPart(void (*drawStill)());
+    // A pass of still surroundings alone whose faces are all kept and which starts with
+    // opaque white: the copies go straight into the cube map's faces (false: not possible,
+    // nothing done).
+    bool copyKeptFaces(const StillPart& still) const;
 
     std::vector<std::unique_ptr<StillPart>> stillParts_;
     std::unique_ptr<CgHandles> cg_;
