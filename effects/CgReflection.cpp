@@ -284,6 +284,10 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
         copyKeptFaces(*still)) {
         return;
     }
+    // The faces are whole whatever scissor is set (the start-up warm-up cuts its frames to a
+    // corner; the faces it keeps are used by the show).
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glMatrixMode(GL_MODELVIEW);
@@ -349,6 +353,7 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glPopAttrib();
 }
 
 Mat4 CgReflection::reflectionBasis(float phase, bool spin) {
