@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,8 +53,11 @@ void PrepareStudioScene() {
 bool Scene5Load() {
     if (ReadStudioScene()) {
         MaterialTextures.assign(studioScene.mapNameCount, 0);
-        LoadMaterialTextures(studioScene.mapNameCount, studioScene.mapNames,
-                             MaterialTextures.data());
+        std::vector<char*> names(studioScene.mapNameCount);
+        for (uint16_t i = 0; i < studioScene.mapNameCount; ++i) {
+            names[i] = studioScene.mapNames[i];
+        }
+        LoadMaterialTextures(studioScene.mapNameCount, names.data(), MaterialTextures.data());
         PrepareStudioScene();
     }
     studioScene.startTime = kStartTime;
