@@ -55,7 +55,7 @@ endfunction()
 # and folders (one a line) and NAME.lsan the leak suppressions, for scripts/fuzz; otherwise it
 # links fuzz/ReplayMain.cpp and runs as a CTest test over the corpus files and a fixed number
 # of seeded mutations of them, with TMPDIR set to a fresh folder that must be empty afterwards
-# (cmake/RunWithEmptyTemp.cmake).
+# (scripts/with-empty-tmpdir).
 function(velorin_fuzz name)
     cmake_parse_arguments(F "" "LSAN_SUPPRESSIONS" "SOURCES;LIBS;CORPUS" ${ARGN})
     set(scratch ${CMAKE_SOURCE_DIR}/fuzz/FuzzScratchFile.cpp)
@@ -74,9 +74,8 @@ function(velorin_fuzz name)
     else()
         add_executable(${name} ${F_SOURCES} ${scratch} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         add_test(NAME ${name}
-            COMMAND ${CMAKE_COMMAND} -DTEMP_DIR=${CMAKE_BINARY_DIR}/fuzz/tmp-${name}
-                "-DRUN=$<TARGET_FILE:${name}>;${F_CORPUS}"
-                -P ${CMAKE_SOURCE_DIR}/cmake/RunWithEmptyTemp.cmake)
+            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-empty-tmpdir
+                $<TARGET_FILE:${name}> ${F_CORPUS})
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
         if(F_LSAN_SUPPRESSIONS)
             set_tests_properties(${name} PROPERTIES

@@ -1,6 +1,7 @@
 // Two runs of the generator give the same packs: a fresh run into a temporary folder matches
 // the packs the build wrote into build/bin byte for byte.
 #include "tests/assetgen/ShowPacks.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 TEST(AssetGeneratorRuns, GiveIdenticalPacks) {
-    // Named per process: other build trees may run the same test at the same time.
-    const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("assetgen_again_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const ScratchDir folder("assetgen_again");
+    const std::filesystem::path& dir = folder.path();
     const std::string command = std::string("JSIMD_FORCENONE=1 '") + VELORIN_BIN_DIR +
                                 "/assetgen' --out '" + dir.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -27,7 +23,6 @@ TEST(AssetGeneratorRuns, GiveIdenticalPacks) {
         ASSERT_FALSE(built.empty()) << name;
         EXPECT_TRUE(built == again) << name << " differs between runs";
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The generator's building blocks: Ogg serial rewriting, tileable noise, JPEG round trips,
+// The generator's building blocks: the Ogg Vorbis music file, tileable noise, JPEG round trips,
 // the title texts file and the beat summary.
 #include "tools/assetgen/BeatCheck.h"
 #include "tools/assetgen/Image.h"
 #include "tools/assetgen/JpegCodec.h"
 #include "tools/assetgen/Noise.h"
 #include "tools/assetgen/OggVorbisWriter.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/assetgen/TitleTexts.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 namespace {
@@ -27,9 +29,27 @@ StereoBuffer shortTone() {
     return music;
 }
 
-uint32_t serialOfPage(const std::vector<uint8_t>& ogg, size_t at) {
-    return ogg[at + 14] | (ogg[at + 15] << 8) | (ogg[at + 16] << 16) |
-           (static_cast<uint32_t>(ogg[at + 17]) << 24);
+// The stream's pages as libogg reads them back (a page with a wrong checksum is skipped, a
+// gap counted); the bytes must be pages and nothing else.
+struct OggPages {
+    std::vector<ogg_page> pages;
+    int gaps = 0;
+};
+
+OggPages readPages(const std::vector<uint8_t>& ogg, ogg_sync_state& sync) {
+    OggPages read;
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::memcpy(buffer, ogg.data(), ogg.size());
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    ogg_page page;
+    for (int result; (result = ogg_sync_pageout(&sync, &page)) != 0;) {
+        if (result < 0) {
+            ++read.gaps;
+        } else {
+            read.pages.push_back(page);
+        }
+    }
+    return read;
 }
 
 TEST(AssetGeneratorOgg, SameSamplesGiveTheSameFileWithAFixedSerial) {
@@ -38,45 +58,65 @@ TEST(AssetGeneratorOgg, SameSamplesGiveTheSameFileWithAFixedSerial) {
     const std::vector<uint8_t> second = encodeOggVorbis(music, 0.4);
     ASSERT_GT(first.size(), 100u);
     EXPECT_TRUE(first == second);
-    EXPECT_EQ(serialOfPage(first, 0), 0x564c5231u);
+
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    const OggPages read = readPages(first, sync);
+    EXPECT_EQ(read.gaps, 0);
+    ASSERT_GE(read.pages.size(), 3u); // identification header, the other two, audio
+    size_t length = 0;
+    for (size_t i = 0; i < read.pages.size(); ++i) {
+        const ogg_page& page = read.pages[i];
+        EXPECT_EQ(static_cast<uint32_t>(ogg_page_serialno(&page)), kOggSerial) << "page " << i;
+        EXPECT_EQ(ogg_page_pageno(&page), static_cast<long>(i));
+        EXPECT_EQ(ogg_page_bos(&page) != 0, i == 0) << "page " << i;
+        EXPECT_EQ(ogg_page_eos(&page) != 0, i + 1 == read.pages.size()) << "page " << i;
+        length += static_cast<size_t>(page.header_len + page.body_len);
+    }
+    EXPECT_EQ(length, first.size()) << "nothing but pages";
+    EXPECT_EQ(ogg_page_granulepos(&read.pages.back()), kMusicRate);
+    ogg_sync_clear(&sync);
 }
 
-TEST(AssetGeneratorOgg, RewrittenPagesStillDecode) {
-    std::vector<uint8_t> ogg = encodeOggVorbis(shortTone(), 0.4);
-    ASSERT_TRUE(setOggSerial(ogg, 0x12345678u));
-    EXPECT_EQ(serialOfPage(ogg, 0), 0x12345678u);
-    const std::string path = testing::TempDir() + "assetgen_serial.ogg";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(ogg.data()),
-                  static_cast<std::streamsize>(ogg.size()));
-    }
+TEST(AssetGeneratorOgg, MusicDecodesWithTheSoundLibraryToTheSamples) {
+    const StereoBuffer music = shortTone();
+    const std::vector<uint8_t> ogg = encodeOggVorbis(music, 0.4);
+    const ScratchDir folder("assetgen_ogg");
+    const std::string path = folder.write("tone.ogg", ogg).string();
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+    EXPECT_EQ(info.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    EXPECT_EQ(info.samplerate, kMusicRate);
+    ASSERT_EQ(info.channels, 2);
+    ASSERT_EQ(info.frames, static_cast<sf_count_t>(music.frames()));
+    std::vector<float> samples(static_cast<size_t>(info.frames) * 2);
     EXPECT_EQ(sf_readf_float(file, samples.data(), info.frames), info.frames);
-    EXPECT_EQ(info.frames, kMusicRate); // a page with a bad checksum would be dropped
     sf_close(file);
-    std::remove(path.c_str());
+    // Lossy, but close: the error is a small share of the tone's power in either channel.
+    double signal = 0.0;
+    double error[2] = {0.0, 0.0};
+    for (size_t i = 0; i < music.frames(); ++i) {
+        signal += music.left(i) * music.left(i);
+        error[0] += std::pow(samples[2 * i] - music.left(i), 2.0);
+        error[1] += std::pow(samples[2 * i + 1] - music.right(i), 2.0);
+    }
+    EXPECT_LT(error[0], 0.01 * signal);
+    EXPECT_LT(error[1], 0.01 * signal);
 }
 
-TEST(AssetGeneratorOgg, MalformedStreamsAreLeftAlone) {
-    const std::vector<uint8_t> ogg = encodeOggVorbis(shortTone(), 0.4);
-    std::vector<std::vector<uint8_t>> broken = {
-        {},
-        {'O', 'g', 'g'},
-        std::vector<uint8_t>(ogg.begin(), ogg.begin() + 40),
-        std::vector<uint8_t>(ogg.begin(), ogg.end() - 1),
-    };
-    std::vector<uint8_t> badMagic = ogg;
-    badMagic[0] = 'X';
-    broken.push_back(badMagic);
-    for (std::vector<uint8_t>& bytes : broken) {
-        const std::vector<uint8_t> before = bytes;
-        EXPECT_FALSE(setOggSerial(bytes, 1u)) << "size " << bytes.size();
-        EXPECT_TRUE(bytes == before);
+TEST(AssetGeneratorOgg, HigherQualityGivesMoreBytes) {
+    StereoBuffer noise(1.0);
+    uint32_t state = 1;
+    for (size_t i = 0; i < noise.frames(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float s = 0.2f * (static_cast<float>(state >> 8) / 16777216.0f - 0.5f);
+        noise.set(i, s, 0.5f * s);
     }
+    const size_t low = encodeOggVorbis(noise, 0.1).size();
+    const size_t high = encodeOggVorbis(noise, 0.8).size();
+    ASSERT_GT(low, 0u);
+    EXPECT_GT(high, low + low / 2);
 }
 
 TEST(AssetGeneratorNoise, PeriodicNoiseWrapsExactly) {
@@ -126,7 +166,8 @@ TEST(AssetGeneratorImage, FlipKeepsTheMiddleRowOfAnOddHeight) {
 }
 
 TEST(AssetGeneratorTitles, ReadsKeyedLinesAndRefusesMissingKeys) {
-    const std::string path = testing::TempDir() + "assetgen_titles.txt";
+    const ScratchDir folder("assetgen_titles");
+    const std::string path = folder.file("titles.txt");
     {
         std::ofstream out(path);
         out << "# comment\n\ndata.4 VELORIN\r\ndata.18 TWO  WORDS\n";
@@ -136,7 +177,6 @@ TEST(AssetGeneratorTitles, ReadsKeyedLinesAndRefusesMissingKeys) {
     EXPECT_EQ(texts.text("data.18"), "TWO  WORDS");
     EXPECT_THROW(texts.text("data.5"), std::runtime_error);
     EXPECT_THROW(TitleTexts::load(path + ".missing"), std::runtime_error);
-    std::remove(path.c_str());
 }
 
 TEST(AssetGeneratorBeats, SummaryCountsRunsAboveTheThreshold) {

@@ -2,6 +2,7 @@
 // JFIF picture, has the size its loader needs and suits the way it is drawn (black where
 // additive pictures must vanish, white where multiplied ones must, seamless where tiled).
 #include "tests/assetgen/ShowPacks.h"
+#include "tests/support/ScratchDir.h"
 
 #include "resources/JpegDecoder.h"
 #include "resources/JpegTexture.h"
@@ -127,7 +128,8 @@ TEST(ShowPictures, AreBaselineJfifWithOneOrThreeComponents) {
 // The object-style pictures go through a temporary file and loadJpeg; the function-style ones
 // are decoded from memory. Both must give the size the header states.
 TEST(ShowPictures, DecodeWithTheProgramsLoaders) {
-    const std::string path = testing::TempDir() + "assetgen_picture.jpg";
+    const ScratchDir folder("assetgen_picture");
+    const std::string path = folder.file("picture.jpg");
     for (const ExpectedEntry* e : pictureEntries()) {
         const auto& bytes = showPack(e->pack).entries.at(e->id);
         HeaderFacts facts;
@@ -153,7 +155,6 @@ TEST(ShowPictures, DecodeWithTheProgramsLoaders) {
             EXPECT_EQ(p.height, facts.height) << "data id " << e->id;
         }
     }
-    std::remove(path.c_str());
 }
 
 TEST(ShowPictures, SizesSuitTheirLoaders) {

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Testing.h"
 #include "resources/PackFormat.h"
 #include "resources/PackWriter.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/capture/CaptureSession.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ struct Box {
 };
 
 TEST(BrokenShaderPack, OneSyntaxErrorGivesOneMessageBox) {
-    std::string dir = ::testing::TempDir() + "velorin-broken-shader-XXXXXX";
-    ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+    const ScratchDir scratch("velorin-broken-shader");
+    const std::string dir = scratch.path().string();
     const char* folder = dir.c_str();
     ASSERT_TRUE(copyPackAppending(VELORIN_BIN_DIR "/data2.zpk", dir + "/data2.zpk",
                                   kFragmentProgramEntry, "\nfloat4 ) broken {\n"));
@@ -92,7 +93,7 @@ TEST(BrokenShaderPack, OneSyntaxErrorGivesOneMessageBox) {
     unlink((dir + "/data2.zpk").c_str());
     unlink((dir + "/data.zpk").c_str());
     unlink((dir + "/data.tmp").c_str());
-    EXPECT_EQ(rmdir(folder), 0) << "the show left nothing behind";
+    EXPECT_EQ(scratch.count(), 0u) << "the show left nothing behind";
 }
 
 } // namespace

@@ -75,7 +75,7 @@ protected:
         PackWriter writer;
         writer.add(33, bytesOf(vertexText));
         writer.add(32, bytesOf(fragmentText));
-        std::string path = writeCgTestFile("pack", "");
+        std::string path = writeCgTestFile(scratch_, "pack", "");
         ASSERT_TRUE(writer.writeFile(path));
         ASSERT_TRUE(LoadPack(path.c_str()));
     }
@@ -100,6 +100,7 @@ protected:
 
     std::vector<Box> boxes_;
     GLuint sphere_ = 0;
+    ScratchDir scratch_{"cgtest"};
 };
 
 const std::string kVertexText = fileText(cgAssetPath("reflection_vertex.cg"));
@@ -161,7 +162,7 @@ TEST_F(CgReflectionGl, FailedCompileIsShownOnceAndDrawingSkipsTheSphere) {
 TEST_F(CgReflectionGl, MissingProgramEntryIsAReadError) {
     PackWriter writer;
     writer.add(32, bytesOf(kFragmentText));
-    std::string path = writeCgTestFile("pack", "");
+    std::string path = writeCgTestFile(scratch_, "pack", "");
     ASSERT_TRUE(writer.writeFile(path));
     ASSERT_TRUE(LoadPack(path.c_str()));
     CgReflection effect;

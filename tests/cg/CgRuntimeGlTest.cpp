@@ -67,7 +67,7 @@ protected:
         return p;
     }
     CGprogram loadText(const char* text, CGprofile profile) {
-        return load(writeCgTestFile("gl", text), profile);
+        return load(writeCgTestFile(scratch_, "gl", text), profile);
     }
 
     // A projection and modelview with no symmetry, so a transposed or reversed product shows.
@@ -107,6 +107,7 @@ protected:
     CGcontext context_ = nullptr;
     CGprofile vertexProfile_ = CG_PROFILE_UNKNOWN;
     CGprofile fragmentProfile_ = CG_PROFILE_UNKNOWN;
+    ScratchDir scratch_{"cgtest"};
 };
 
 TEST_F(CgGl, LatestProfilesAreTheGlslOnes) {

@@ -28,6 +28,7 @@ protected:
                                        nullptr);
     }
     CGcontext context_ = nullptr;
+    ScratchDir scratch_{"cgtest"};
 };
 
 TEST_F(CgRuntime, MissingOrNullFileIsAReadError) {
@@ -41,7 +42,8 @@ TEST_F(CgRuntime, MissingOrNullFileIsAReadError) {
 }
 
 TEST_F(CgRuntime, CompileErrorKeepsTheListing) {
-    std::string path = writeCgTestFile("bad", "float4 main() : COLOR {\n  return x;\n}\n");
+    std::string path =
+        writeCgTestFile(scratch_, "bad", "float4 main() : COLOR {\n  return x;\n}\n");
     EXPECT_EQ(create(path), nullptr);
     EXPECT_EQ(cgGetError(), CG_COMPILER_ERROR);
     EXPECT_STREQ(cgGetLastListing(context_), "2:10: error: 'x' is not declared\n");

@@ -68,7 +68,7 @@ protected:
     }
 
     static void save(const TopDownImage& image, const std::string& name) {
-        writePng(::testing::TempDir() + name, image.width, image.height, image.rgb.data(), false);
+        keepTestPicture(name, image.width, image.height, image.rgb.data(), false);
     }
 
     // The background strip at scroll s stretched over the screen, upright: screen pixel (x, y)

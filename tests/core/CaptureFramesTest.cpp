@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "tests/support/PackPicture.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/capture/PngFile.h"
 
 extern char** environ;
@@ -128,23 +130,22 @@ void findPlates(const TopDownImage& frame, const TopDownImage& background, Clust
 }
 
 // Captures made by this test process, each into a folder of its own (tests run in parallel
-// processes), made when a test first asks for them.
+// processes), made when a test first asks for them and removed after the last test.
 class CaptureFramesTest : public ::testing::Test {
 protected:
+    static void TearDownTestSuite() { done_.clear(); }
+
     // Renders the times (and the loading screen) once; returns the folder, or an empty text
     // when the tool failed.
     static std::string captured(const std::string& times, bool loadingScreen) {
         const std::string key = times + (loadingScreen ? "+loading" : "");
-        static std::vector<std::pair<std::string, std::string>> done;
-        for (const auto& entry : done) {
-            if (entry.first == key) {
-                return entry.second;
+        for (const Capture& entry : done_) {
+            if (entry.key == key) {
+                return entry.ok ? entry.folder->path().string() : std::string();
             }
         }
-        std::string dir = ::testing::TempDir() + "core_frames_XXXXXX";
-        if (mkdtemp(dir.data()) == nullptr) {
-            return std::string();
-        }
+        auto folder = std::make_unique<ScratchDir>("core_frames");
+        const std::string dir = folder->path().string();
         // Scene 12 alone: what it draws must not depend on which other scenes exist yet.
         std::vector<std::string> args = {"--size", "640x480", "--out", dir, "--scenes", "12"};
         if (!times.empty()) {
@@ -155,10 +156,20 @@ protected:
         }
         const int code = runCapture(args);
         EXPECT_EQ(code, 0) << key;
-        done.emplace_back(key, code == 0 ? dir : std::string());
-        return done.back().second;
+        done_.push_back(Capture{key, std::move(folder), code == 0});
+        return code == 0 ? dir : std::string();
     }
+
+private:
+    struct Capture {
+        std::string key;
+        std::unique_ptr<ScratchDir> folder;
+        bool ok = false;
+    };
+    static std::vector<Capture> done_;
 };
+
+std::vector<CaptureFramesTest::Capture> CaptureFramesTest::done_;
 
 TEST_F(CaptureFramesTest, LoadingScreenIsTheUprightPictureInTheMiddleFifth) {
     const std::string dir = captured("", true);
@@ -255,9 +266,8 @@ TEST(CaptureToolTest, BadArgumentsExitWithCodeTwo) {
 }
 
 TEST(CaptureToolTest, VideoHasPictureAndMusic) {
-    std::string dir = ::testing::TempDir() + "core_video_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string video = dir + "/finale.mp4";
+    const ScratchDir dir("core_video");
+    const std::string video = dir.file("finale.mp4");
     ASSERT_EQ(runCapture({"--size", "320x240", "--scenes", "12", "--replay", "scene", "--from",
                           "228", "--to", "228.5", "--fps", "31", "--video", video}),
               0);
@@ -267,8 +277,6 @@ TEST(CaptureToolTest, VideoHasPictureAndMusic) {
     EXPECT_EQ(bytes.substr(4, 4), "ftyp");
     EXPECT_NE(bytes.find("avc1"), std::string::npos); // H.264 picture
     EXPECT_NE(bytes.find("mp4a"), std::string::npos); // AAC music
-    std::remove(video.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
@@ -280,13 +288,10 @@ TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
     EXPECT_NE(access(video.c_str(), F_OK), 0);
 }
 
-// A copy of the tool in a fresh folder without the data packs beside it; returns the folder.
-std::string toolCopyFolder(const char* stem) {
-    std::string dir = ::testing::TempDir() + stem + "_XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create " << dir;
-        return dir;
-    }
+// A copy of the tool in the folder, without the data packs beside it; returns the folder's
+// path.
+std::string copyToolInto(const ScratchDir& folder) {
+    const std::string dir = folder.path().string();
     const std::string copy = dir + "/velorin-capture";
     {
         std::ifstream in(captureTool(), std::ios::binary);
@@ -301,13 +306,13 @@ std::string toolCopyFolder(const char* stem) {
 }
 
 TEST(CaptureToolTest, MissingPacksExitWithCodeTwo) {
-    const std::string dir = toolCopyFolder("core_nopacks");
+    const ScratchDir folder("core_nopacks");
+    const std::string dir = copyToolInto(folder);
     std::string output;
     EXPECT_EQ(runProgramCollecting(dir + "/velorin-capture", {"--at", "1", "--out", dir + "/f"},
                                    environ, output),
               2);
     EXPECT_NE(output.find("missing data pack " + dir + "/data2.zpk"), std::string::npos) << output;
-    std::filesystem::remove_all(dir);
 }
 
 // A pack that is there but cannot be read is named with the system's reason, not as missing.
@@ -324,7 +329,8 @@ TEST(CaptureToolTest, UnreadablePackIsNamedWithTheReason) {
         if (!c.folder && geteuid() == 0) {
             continue; // root reads a file of mode 000
         }
-        const std::string dir = toolCopyFolder("core_badpack");
+        const ScratchDir folder("core_badpack");
+        const std::string dir = copyToolInto(folder);
         const std::string pack = dir + "/data2.zpk";
         if (c.folder) {
             ASSERT_EQ(mkdir(pack.c_str(), 0755), 0);
@@ -339,7 +345,6 @@ TEST(CaptureToolTest, UnreadablePackIsNamedWithTheReason) {
         EXPECT_NE(output.find("cannot read data pack " + pack + ": " + c.reason), std::string::npos)
             << output;
         EXPECT_EQ(output.find("missing"), std::string::npos) << output;
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -355,8 +360,8 @@ TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
         {{"--from", "240.5", "--to", "300", "--fps", "2"}, {"t240.500.png", "t241.000.png"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.times[0] + " " + c.times[1]);
-        std::string dir = ::testing::TempDir() + "core_pastend_XXXXXX";
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        const ScratchDir folder("core_pastend");
+        const std::string dir = folder.path().string();
         std::vector<std::string> args = c.times;
         args.insert(args.end(), {"--size", "64x48", "--out", dir});
         std::string output;
@@ -368,7 +373,6 @@ TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
         for (const std::string& frame : c.frames) {
             EXPECT_TRUE(std::filesystem::exists(dir + "/" + frame)) << frame;
         }
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -379,8 +383,8 @@ TEST(CaptureToolTest, VideoOntoAFullDiskFails) {
         0) {
         GTEST_SKIP() << "no mount namespace for a small file system here";
     }
-    std::string dir = ::testing::TempDir() + "core_fulldisk_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const ScratchDir folder("core_fulldisk");
+    const std::string dir = folder.path().string();
     const std::string script = "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"";
     std::string output;
     const int code = runProgramCollecting(
@@ -392,7 +396,6 @@ TEST(CaptureToolTest, VideoOntoAFullDiskFails) {
     EXPECT_EQ(code, 1) << output;
     EXPECT_NE(output.find("No space left on device"), std::string::npos) << output;
     EXPECT_EQ(output.find("wrote " + dir), std::string::npos) << output;
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

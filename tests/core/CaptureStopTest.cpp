@@ -16,12 +16,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/capture/PngFile.h"
 
 namespace {
@@ -53,16 +55,13 @@ class CaptureStopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("capture_stop_" + std::string(name) + "_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
+        scratch_ = std::make_unique<ScratchDir>("capture_stop_" + std::string(name));
+        folder_ = scratch_->path();
         fs::create_directories(temp());
     }
     void TearDown() override {
         process_.kill();
-        if (!HasFailure()) {
-            fs::remove_all(folder_);
-        }
+        scratch_.reset();
     }
 
     fs::path temp() const { return folder_ / "tmp"; }
@@ -109,6 +108,7 @@ protected:
         EXPECT_TRUE(fs::is_empty(temp())) << "left in " << temp();
     }
 
+    std::unique_ptr<ScratchDir> scratch_;
     fs::path folder_;
     ProgramProcess process_;
 };

@@ -1,7 +1,5 @@
 #include "ProgramOnDisplayTest.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <utility>
@@ -20,10 +18,8 @@ void ProgramOnDisplayTest::SetUp() {
     ASSERT_TRUE(x_->ok()) << "cannot open the X display";
     ASSERT_TRUE(fs::exists(fs::path(VELORIN_BIN_DIR) / "velorin"));
     const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    // Named per process: the same test may run in other build trees at the same time.
-    tempDir_ = fs::path(::testing::TempDir()) /
-               (tempPrefix_ + std::string(name) + "_" + std::to_string(getpid()));
-    fs::remove_all(tempDir_);
+    scratch_ = std::make_unique<ScratchDir>(tempPrefix_ + name);
+    tempDir_ = scratch_->path() / "tmp";
     fs::create_directories(tempDir_);
 }
 
@@ -31,10 +27,7 @@ void ProgramOnDisplayTest::TearDown() {
     program_.kill();
     x_.reset();
     display_.reset();
-    if (!tempDir_.empty() && !HasFailure()) {
-        fs::remove_all(tempDir_);
-        fs::remove(outputFile());
-    }
+    scratch_.reset();
 }
 
 void ProgramOnDisplayTest::start(const ProgramProcess::Environment& environment,

@@ -51,6 +51,7 @@ std::string RunPathOf(const fs::path& file) {
         fs::path(::testing::TempDir()) / ("velorin_runpath_" + std::to_string(getpid()) + ".txt");
     const std::string command = "readelf -d '" + file.string() + "' > '" + listing.string() + "'";
     if (std::system(command.c_str()) != 0) {
+        fs::remove(listing);
         return "";
     }
     std::ifstream in(listing);

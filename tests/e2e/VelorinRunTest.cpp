@@ -167,7 +167,11 @@ protected:
         for (const char* name : kLogFiles) {
             EXPECT_FALSE(fs::exists(fs::path(VELORIN_BIN_DIR) / name)) << name;
         }
-        EXPECT_TRUE(fs::is_empty(tempDir_)) << "temporary files left in " << tempDir_;
+        std::string left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(tempDir_)) {
+            left += " " + entry.path().filename().string();
+        }
+        EXPECT_TRUE(left.empty()) << "temporary files left in " << tempDir_ << ":" << left;
     }
 
     static constexpr const char* kLogFiles[] = {"CVDebug.log", "GLPortDLL.log", "AudioPortDLL.log"};

@@ -4,9 +4,9 @@
 #include "models/lwo/LwoObject.h"
 
 #include "tests/lwo/LwoBytes.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -519,7 +519,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LwoRefused, testing::ValuesIn(kRefused),
                          });
 
 TEST(LwoObjectFile, LoadsFromAFileAndRefusesAMissingOne) {
-    const std::string path = testing::TempDir() + "lwo_object_" + std::to_string(getpid()) + ".lwo";
+    const ScratchDir folder("lwo_object");
+    const std::string path = folder.file("triangle.lwo");
     const Bytes file = lwo({layerChunk(0), pointsChunk(kTriangle), facesChunk({{0, 1, 2}})});
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);

@@ -2,11 +2,11 @@
 // scene, the notes on a file read only in part, the one-line refusals and the usage errors.
 #include "tests/lwo/LwoBytes.h"
 #include "tests/models3ds/StudioBytes.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/assetgen/models/ShowObjects.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -44,13 +44,7 @@ ToolRun runTool(const std::string& arguments) {
 class ModelTool : public testing::Test {
 protected:
     std::string file(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path =
-            testing::TempDir() + "model_tool_" + std::to_string(getpid()) + "_" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        written_.push_back(path);
-        return path;
+        return scratch_.write(name, bytes).string();
     }
     // The tool refuses the file with exit code 1 and one line naming it and the reason.
     void expectRefusal(const std::string& name, const std::vector<uint8_t>& bytes,
@@ -61,12 +55,7 @@ protected:
         EXPECT_EQ(run.output.rfind("velorin-model: " + path + ": " + reason, 0), 0u) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line";
     }
-    void TearDown() override {
-        for (const std::string& path : written_) {
-            std::remove(path.c_str());
-        }
-    }
-    std::vector<std::string> written_;
+    const ScratchDir scratch_{"model_tool"};
 };
 
 TEST_F(ModelTool, ReportsEveryLayerAndTheTotals) {
@@ -167,12 +156,11 @@ TEST_F(ModelTool, ReportsAStudioScene) {
 }
 
 TEST_F(ModelTool, ReportsTheShowsMachineRoomAndSkippedRecords) {
-    const std::string extracted = testing::TempDir() + "model_tool_room.3ds";
+    const std::string extracted = scratch_.file("room.3ds");
     ASSERT_EQ(std::system(("'" VELORIN_BIN_DIR "/zpk' extract '" VELORIN_BIN_DIR "/data.zpk' 32 '" +
                            extracted + "'")
                               .c_str()),
               0);
-    written_.push_back(extracted);
     const ToolRun run = runTool("'" + extracted + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("frames 0 to 795\n"), std::string::npos) << run.output;

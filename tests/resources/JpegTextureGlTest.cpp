@@ -133,7 +133,7 @@ TEST_F(JpegTextureTest, PhotographIsDrawnUpright) {
         loadJpegTexture(file, record.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D));
     drawBoundTexture();
     const RgbImage frame = readPixelsRgb();
-    writePng(VELORIN_BIN_DIR "/../tests/resources-photograph.png", frame);
+    keepTestPicture("resources-photograph.png", frame);
 
     int width = 0;
     int height = 0;

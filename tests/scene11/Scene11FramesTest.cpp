@@ -62,8 +62,8 @@ protected:
         image.height = kHeight;
         session_->readFrame(image.rgb);
         session_->present();
-        writePng(::testing::TempDir() + "scene11_" + std::to_string(seconds) + ".png", kWidth,
-                 kHeight, image.rgb.data(), false);
+        keepTestPicture("scene11_" + std::to_string(seconds) + ".png", kWidth, kHeight,
+                        image.rgb.data(), false);
         return image;
     }
 

@@ -136,7 +136,7 @@ protected:
     static void save(const std::string& name) {
         std::vector<uint8_t> rgb;
         session_->readFrame(rgb);
-        writePng(::testing::TempDir() + name, kWidth, kHeight, rgb.data(), false);
+        keepTestPicture(name, kWidth, kHeight, rgb.data(), false);
     }
 
     static constexpr double kStep = 0.15;

@@ -89,7 +89,7 @@ TEST_P(PuzzleCubeStates, GroupedDrawIsThePictureOfTheCubeletOrder) {
     GetParam().reach(cube);
     const RgbImage plain = picture(cube, false);
     const RgbImage grouped = picture(cube, true);
-    writePng(::testing::TempDir() + "puzzle_" + GetParam().name + ".png", grouped);
+    keepTestPicture(std::string("puzzle_") + GetParam().name + ".png", grouped);
     ASSERT_EQ(plain.pixels.size(), grouped.pixels.size());
     // The grouped draw takes the vertices into the cube's space on the CPU, which may round a
     // vertex the other way than the matrix does: the golden-frame tolerance.

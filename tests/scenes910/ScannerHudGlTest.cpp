@@ -122,7 +122,7 @@ TEST_F(ScannerHudGl, UnfoldedLensesMaskTheirInteriors) {
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const RgbImage image = readPixelsRgb(0, 0, kWidth, kHeight);
-    writePng(::testing::TempDir() + "scanner_lenses.png", image);
+    keepTestPicture("scanner_lenses.png", image);
 
     struct Lens {
         int point;

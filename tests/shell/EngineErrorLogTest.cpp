@@ -24,9 +24,8 @@ TEST_F(EngineErrorLogTest, BaseShowsTheUnknownTextEvenWithoutAFailure) {
 }
 
 TEST_F(EngineErrorLogTest, LogRegistersItselfAndNeverCreatesItsFile) {
-    const std::filesystem::path directory =
-        std::filesystem::path(::testing::TempDir()) / "silent_log";
-    std::filesystem::create_directories(directory);
+    const ScratchDir scratch("silent_log");
+    const std::filesystem::path& directory = scratch.path();
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(directory);
     {

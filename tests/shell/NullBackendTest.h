@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/Win32Testing.h"
+#include "tests/support/ScratchDir.h"
 
 class NullBackendTest : public ::testing::Test {
 protected:
@@ -37,19 +38,17 @@ protected:
         Win32SetProgramDirectory(std::string(VELORIN_TEST_MODULE_DIR) + "/" + caseName);
     }
 
-    // A fresh directory holding a file of that name that is not a library, made the program
-    // directory.
-    static void useDamagedModule(const std::string& fileName) {
-        const std::filesystem::path directory =
-            std::filesystem::path(::testing::TempDir()) / ("damaged_" + fileName);
-        std::filesystem::create_directories(directory);
-        FILE* file = std::fopen((directory / fileName).c_str(), "wb");
+    // A fresh directory of the test's own (removed with the fixture) holding a file of that
+    // name that is not a library, made the program directory.
+    void useDamagedModule(const std::string& fileName) {
+        damaged_ = std::make_unique<ScratchDir>("damaged_" + fileName);
+        FILE* file = std::fopen(damaged_->file(fileName).c_str(), "wb");
         ASSERT_NE(file, nullptr);
         std::fputs("\x7f"
                    "ELF damaged",
                    file);
         std::fclose(file);
-        Win32SetProgramDirectory(directory.string());
+        Win32SetProgramDirectory(damaged_->path().string());
     }
 
     // The texts of the message boxes shown so far, in order.
@@ -65,4 +64,5 @@ protected:
 
 private:
     std::string programDirectory_;
+    std::unique_ptr<ScratchDir> damaged_;
 };

@@ -19,6 +19,7 @@
 
 #include "common/SoundInterface.h"
 #include "platform/win32/Win32Testing.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -46,11 +47,10 @@ struct UnloadCase {
 // The interface a case leaves undeleted.
 SoundInterface* leftOpenSound = nullptr;
 
-fs::path writeConfig(Config config) {
-    const fs::path folder =
-        fs::path(::testing::TempDir()) / ("audioport_unload_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / (config == Config::NoDevice ? "empty.conf" : "null.conf");
+// The case's ALSA configuration, in the test's scratch folder: ALSA reads only this file, so
+// nothing of the machine's own configuration (a sound server's plug-in) takes part.
+fs::path writeConfig(const ScratchDir& folder, Config config) {
+    const fs::path file = folder.path() / (config == Config::NoDevice ? "empty.conf" : "null.conf");
     std::ofstream out(file);
     if (config == Config::NullDevice) {
         out << "pcm.!default { type null }\n";
@@ -113,26 +113,21 @@ class AudioPortUnloadTest : public ::testing::TestWithParam<UnloadCase> {};
 
 TEST_P(AudioPortUnloadTest, UnloadingTheModuleDoesNotBlock) {
     const UnloadCase& c = GetParam();
-    const fs::path config = writeConfig(c.config);
+    const ScratchDir folder("audioport_unload");
+    const fs::path config = writeConfig(folder, c.config);
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(kChildSeconds); // a blocked unload ends with SIGALRM
         setenv("SDL_AUDIODRIVER", "alsa", 1);
-        if (c.config == Config::NullDevice)
-            setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
-        else if (getenv("SYSCONF"))
-            setenv("ALSA_CONFIG_PATH", getenv("SYSCONF"), 1);
-        else
-            unsetenv("ALSA_CONFIG_PATH");
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
         // exit, not _exit: the module's static objects may outlive FreeLibrary and go with the
         // process, as they do when the program ends.
         std::exit(loadDriveAndUnload(c));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    fs::remove_all(config.parent_path());
     ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         << "unloading blocked for " << kChildSeconds << " s";
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);

@@ -1,6 +1,7 @@
 #include "tests/support/CapturedFrames.h"
 
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/capture/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -23,8 +23,8 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times,
 
 std::map<int, Frame> CaptureFrames(const std::vector<double>& times, int width, int height, int fps,
                                    const std::vector<std::string>& extra) {
-    std::string folder = ::testing::TempDir() + "capture-frames-XXXXXX";
-    EXPECT_NE(mkdtemp(folder.data()), nullptr);
+    const ScratchDir scratch("capture-frames");
+    const std::string folder = scratch.path().string();
     std::string at;
     for (double t : times) {
         char text[32];
@@ -49,10 +49,8 @@ std::map<int, Frame> CaptureFrames(const std::vector<double>& times, int width, 
         EXPECT_TRUE(readPngFile(path, frame.width, frame.height, frame.rgb)) << path;
         EXPECT_EQ(frame.width, width);
         EXPECT_EQ(frame.height, height);
-        std::remove(path.c_str());
         frames[FrameKey(t)] = frame;
     }
-    rmdir(folder.c_str());
     return frames;
 }
 

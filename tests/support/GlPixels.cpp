@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "tools/capture/PngFile.h"
 
 std::array<uint8_t, 3> RgbImage::at(int x, int y) const {
@@ -67,4 +71,27 @@ bool writePng(const std::string& path, const RgbImage& image) {
         return false;
     }
     return writePng(path, image.width, image.height, image.pixels.data());
+}
+
+void keepTestPicture(const std::string& name, int width, int height, const uint8_t* rgb,
+                     bool bottomUp) {
+    const char* folder = std::getenv("VELORIN_TEST_PICTURES");
+    if (folder == nullptr || folder[0] == '\0') {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    if (!writePng(path, width, height, rgb, bottomUp)) {
+        std::fprintf(stderr, "cannot write the test picture %s\n", path.c_str());
+    }
+}
+
+void keepTestPicture(const std::string& name, const RgbImage& image) {
+    if (image.pixels.size() !=
+        static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3) {
+        std::fprintf(stderr, "the test picture %s has the wrong size\n", name.c_str());
+        return;
+    }
+    keepTestPicture(name, image.width, image.height, image.pixels.data());
 }

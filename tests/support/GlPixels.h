@@ -31,3 +31,10 @@ RgbImage readBoundTextureRgb();
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgb,
               bool bottomUp = true);
 bool writePng(const std::string& path, const RgbImage& image);
+
+// A picture a test draws for a person to look at, written as <folder>/<name> only when the
+// environment variable VELORIN_TEST_PICTURES names a folder (made when missing); without it
+// nothing is written. A picture that cannot be written is reported on stderr, the test goes on.
+void keepTestPicture(const std::string& name, int width, int height, const uint8_t* rgb,
+                     bool bottomUp = true);
+void keepTestPicture(const std::string& name, const RgbImage& image);

@@ -1,11 +1,11 @@
 // The show's frames with and without the start-up warm-up, rendered by the capture tool: one
 // time late in every scene, each scene played from its start, must give the same pixels.
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/PngFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,11 +19,9 @@ const std::vector<double> kTimes = {6.0,   25.0,  45.0,  58.5,  65.0,  75.0,  83
                                     86.0,  90.0,  100.0, 108.0, 120.0, 128.0, 140.0,
                                     150.0, 185.0, 197.0, 202.0, 217.0, 226.0, 232.0};
 
-std::string capture(const std::string& name, bool warmUp) {
-    std::string folder = ::testing::TempDir() + "warm-up-" + name + "-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-        return "";
-    }
+// Renders the times into the folder; true when the tool succeeded.
+bool capture(const ScratchDir& into, bool warmUp) {
+    const std::string folder = into.path().string();
     std::string at;
     for (double t : kTimes) {
         at += (at.empty() ? "" : ",") + std::to_string(t);
@@ -35,14 +33,16 @@ std::string capture(const std::string& name, bool warmUp) {
     }
     const int code = runProgram(std::string(VELORIN_BIN_DIR) + "/velorin-capture", args, nullptr,
                                 ProgramOutput::Discarded);
-    return code == 0 ? folder : "";
+    return code == 0;
 }
 
 TEST(WarmUpFrames, EveryScenesFramesEqualTheShowsWithoutWarmUp) {
-    const std::string cold = capture("off", false);
-    const std::string warm = capture("on", true);
-    ASSERT_FALSE(cold.empty());
-    ASSERT_FALSE(warm.empty());
+    const ScratchDir coldFolder("warm-up-off");
+    const ScratchDir warmFolder("warm-up-on");
+    ASSERT_TRUE(capture(coldFolder, false));
+    ASSERT_TRUE(capture(warmFolder, true));
+    const std::string cold = coldFolder.path().string();
+    const std::string warm = warmFolder.path().string();
     for (double t : kTimes) {
         const std::string name = frameFileName(t);
         int width = 0, height = 0, warmWidth = 0, warmHeight = 0;
