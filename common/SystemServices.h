@@ -70,8 +70,9 @@ constexpr int IDCANCEL = 2;
 
 extern "C" {
 
-// Modal message box with the text and title. Where no display exists it writes
-// "TITLE: text" to standard error and returns at once. Returns IDOK.
+// Modal message box with the text and title; "TITLE: text" also goes to standard error.
+// Where no display exists it returns at once. A termination signal (before or while the box
+// is up) closes it as its OK button would. Returns IDOK.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Posts a message to the window's queue (a null window: the thread queue). Safe to call
@@ -108,8 +109,9 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
 // non-zero number, or 0 on failure (name is then an empty text).
 UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR name);
 // Opens a file. CREATE_ALWAYS truncates or creates it (mode 0600 when created);
-// CREATE_NEW fails on an existing file; OPEN_EXISTING fails on a missing one.
-// INVALID_HANDLE_VALUE on failure.
+// CREATE_NEW fails on an existing file; OPEN_EXISTING fails on a missing one; a folder is
+// refused. The open itself never waits (a FIFO without a writer opens at once; GetFileType
+// tells what was opened). INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, void* security, DWORD creation,
                    DWORD flags, HANDLE templateFile);
 // Writes all bytes or fails; *written gets the count actually written.
@@ -118,6 +120,27 @@ BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, void* overlapped
 BOOL CloseHandle(HANDLE handle);
 // FALSE when the file could not be removed (for instance it does not exist).
 BOOL DeleteFileA(LPCSTR name);
+// Renames a file, replacing one of the new name (same file system only).
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
+// What a handle of CreateFileA is: a file on disk, a character device, a pipe (FIFO or
+// socket), or unknown.
+constexpr DWORD FILE_TYPE_UNKNOWN = 0x0000;
+constexpr DWORD FILE_TYPE_DISK = 0x0001;
+constexpr DWORD FILE_TYPE_CHAR = 0x0002;
+constexpr DWORD FILE_TYPE_PIPE = 0x0003;
+DWORD GetFileType(HANDLE file);
+// The file's size: its low 32 bits returned, the high ones in *high. INVALID_FILE_SIZE (and
+// *high 0) on failure.
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+DWORD GetFileSize(HANDLE file, DWORD* high);
+
+// The system's error number of the calling thread's last failed file call (CreateFileA,
+// WriteFile, ReadFile, CloseHandle, DeleteFileA, MoveFileExA, GetTempFileNameA), 0 when none
+// failed; and the system's text for such a number ("No space left on device").
+DWORD GetLastError();
+const char* SystemErrorText(DWORD code);
 
 // The address of an OpenGL entry point of the current context, or null when the driver
 // has none. Decide whether an extension exists from the extension string, never from this.

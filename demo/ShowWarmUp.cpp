@@ -1,25 +1,15 @@
 #include "demo/ShowWarmUp.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-
 #include "common/RendererInterface.h"
 #include "common/SoundInterface.h"
-#include "common/SystemServices.h"
+#include "demo/ShowState.h"
 #include "demo/Timeline.h"
-#include "demo/scenes/SceneRegistry.h"
-#include "demo/scenes/SharedObjects.h"
 #include "toolkit/ShowContext.h"
-#include "toolkit/StateSnapshot.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <array>
-#include <vector>
 
 namespace {
 
-constexpr int kSceneCount = 12;
 // The pixels of each side of the corner the warm-up's frames draw.
 constexpr int kScissorSize = 4;
 
@@ -70,63 +60,6 @@ private:
     float time_ = 0.0f;
 };
 
-// The GL state the show reads, taken before the pass and set again after it.
-class SavedGlState {
-public:
-    SavedGlState() {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        glGetIntegerv(GL_MATRIX_MODE, &matrixMode_);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
-        glGetIntegerv(GL_MAX_TEXTURE_UNITS, &textureUnits_);
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview_.data());
-        glGetFloatv(GL_PROJECTION_MATRIX, projection_.data());
-        textureMatrices_.resize(static_cast<std::size_t>(textureUnits_));
-        for (int unit = 0; unit < textureUnits_; ++unit) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-            glGetFloatv(GL_TEXTURE_MATRIX, textureMatrices_[static_cast<std::size_t>(unit)].data());
-        }
-        glActiveTexture(static_cast<GLenum>(activeTexture_));
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer_);
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer_);
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
-    }
-
-    void restore() const {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer_));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elementBuffer_));
-        glUseProgram(static_cast<GLuint>(program_));
-        for (int unit = 0; unit < textureUnits_; ++unit) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-            glMatrixMode(GL_TEXTURE);
-            glLoadMatrixf(textureMatrices_[static_cast<std::size_t>(unit)].data());
-        }
-        glActiveTexture(static_cast<GLenum>(activeTexture_));
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(projection_.data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(modelview_.data());
-        glMatrixMode(static_cast<GLenum>(matrixMode_));
-        glPopClientAttrib();
-        glPopAttrib();
-    }
-
-private:
-    using Matrix = std::array<GLfloat, 16>;
-    GLint matrixMode_ = GL_MODELVIEW;
-    GLint activeTexture_ = GL_TEXTURE0;
-    GLint textureUnits_ = 1;
-    Matrix modelview_{};
-    Matrix projection_{};
-    std::vector<Matrix> textureMatrices_;
-    GLint program_ = 0;
-    GLint arrayBuffer_ = 0;
-    GLint elementBuffer_ = 0;
-    GLint framebuffer_ = 0;
-};
-
 } // namespace
 
 const WarmUpFrame* WarmUpFrames(int& count) {
@@ -139,24 +72,15 @@ void WarmUpShow() {
     if (renderer == nullptr) {
         return;
     }
-    std::array<SceneSteps, kSceneCount + 1> steps{};
-    for (int number = 1; number <= kSceneCount; ++number) {
-        steps[static_cast<std::size_t>(number)] = RegisteredScene(number);
-    }
     SoundInterface* showSound = ShowSound();
-    const unsigned int randomState = CrtRandState();
-    SaveParticleField();
-    StateSnapshot snapshot;
-    for (const SceneSteps& scene : steps) {
-        if (scene.keepState != nullptr) {
-            scene.keepState(snapshot);
-        }
-    }
-    const SavedGlState glState;
+    ShowState state;
 
     WarmUpSound clock;
     SetShowSound(&clock);
     for (const WarmUpFrame& frame : kFrames) {
+        if (ShowStopRequested()) {
+            break; // the program is ending: the scenes are put back all the same
+        }
         clock.setTime(static_cast<float>(frame.time));
         renderer->BeginFrame();
         // The pipelines depend on the state and the buffer's format, not on how many pixels
@@ -171,11 +95,5 @@ void WarmUpShow() {
         glFinish();
     }
     SetShowSound(showSound);
-
-    // The snapshot's steps may upload textures again; the GL state is put back after them.
-    snapshot.restore();
-    glState.restore();
-    ResetFirstFrameFlags();
-    RestoreParticleField();
-    CrtSrand(randomState);
+    state.restore();
 }

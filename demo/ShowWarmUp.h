@@ -6,12 +6,8 @@
 // back as the load steps left it.
 //
 // Needs: LoadAllScenes done, the renderer's context current, nothing presented since.
-// Leaves: the GL state (every attribute and client attribute group, the model-view,
-// projection and texture matrices of every unit, the current program, the buffer and frame
-// buffer bindings), each registered scene's own state (the values and steps its keep step lists in
-// a StateSnapshot, written back before the GL state), the run-time random numbers, the first-frame
-// flags and the sound interface as they were. The back buffer holds the last warm-up frame; the
-// first frame of the show clears it.
+// Leaves: everything demo/ShowState.h lists and the sound interface as they were. The back buffer
+// holds the last warm-up frame; the first frame of the show clears it.
 #pragma once
 
 // One music time at which the warm-up draws a frame.

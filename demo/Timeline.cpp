@@ -3,9 +3,13 @@
 #include "common/Log.h"
 #include "common/SoundInterface.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/StateSnapshot.h"
 
 #include "resources/DataPack.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
+
+#include <string>
 
 namespace {
 
@@ -24,10 +28,35 @@ SceneSteps stepsOf(int number) {
     return sceneLookup != nullptr ? sceneLookup(number) : RegisteredScene(number);
 }
 
-// Runs a scene's load step when it has one; an unlisted scene counts as loaded.
+bool loadingStopped = false;
+
+// The text of a load step that failed without setting one.
+std::string& unnamedFailureText() {
+    static std::string text;
+    return text;
+}
+
+// Runs a scene's load step when it has one; an unlisted scene counts as loaded. A step that
+// fails without a text of its own gets one naming the scene and the pack.
 bool loadScene(int number) {
     const SceneSteps steps = stepsOf(number);
-    return steps.load == nullptr || steps.load();
+    const char* textBefore = LastErrorText;
+    if (steps.load == nullptr || steps.load()) {
+        return true;
+    }
+    if (LastErrorText == nullptr || LastErrorText == textBefore) {
+        const char* pack = PackFileName();
+        unnamedFailureText() = std::string(pack != nullptr ? pack : "no pack") + ": scene " +
+                               std::to_string(number) + " could not be loaded from it";
+        LastErrorText = unnamedFailureText().c_str();
+    }
+    return false;
+}
+
+// Whether loading ends here because the program was asked to end.
+bool stopHere() {
+    loadingStopped = ShowStopRequested();
+    return loadingStopped;
 }
 
 } // namespace
@@ -44,11 +73,19 @@ bool LoadShowMusic() {
     // module then reports that the music file cannot be opened, and the no-sound system,
     // which plays nothing, lets the show go on. An empty text stands for the missing path.
     const char* path = MusicFile.Extract(1);
-    if (sound == nullptr || !sound->LoadMusic(path != nullptr ? path : "")) {
+    const bool loaded = sound != nullptr && sound->LoadMusic(path != nullptr ? path : "");
+    // The sound system holds the music's bytes now (or keeps the file open): the file leaves
+    // the disk at once, so no way the program ends, a kill included, leaves it behind.
+    MusicFile.Remove();
+    if (!loaded) {
         if (log != nullptr) {
             log->Failed();
         }
-        if (sound != nullptr) {
+        if (path == nullptr) {
+            // Not the music's fault: the entry is missing or no temporary file could be
+            // written, which the text says; the caller shows it.
+            LastErrorText = EntryFailureText(nullptr, "music", nullptr);
+        } else if (sound != nullptr) {
             sound->ShowError();
         }
         return false;
@@ -65,18 +102,30 @@ float GetMusicTime() {
 }
 
 bool LoadAllScenes() {
+    loadingStopped = false;
     // "data2.zpk" is current: the object-style scenes first.
     for (int number : {7, 9, 11}) {
-        if (!loadScene(number)) {
+        if (stopHere() || !loadScene(number)) {
             return false;
         }
     }
-    loadScene(8);
-    loadScene(12);
-    FreePack();
-    LoadPack("data.zpk");
-    for (int number = 1; number <= 6; ++number) {
+    for (int number : {8, 12}) {
+        if (stopHere()) {
+            return false;
+        }
         loadScene(number);
+    }
+    FreePack();
+    if (!LoadShowPack("data.zpk")) {
+        unnamedFailureText() = PackFailureText();
+        LastErrorText = unnamedFailureText().c_str();
+        return false;
+    }
+    for (int number = 1; number <= 6; ++number) {
+        if (stopHere() || !loadScene(number)) {
+            FreePack();
+            return false;
+        }
     }
     FreePack();
     // Last, so that the first frame starts from the GL state it leaves.
@@ -85,6 +134,10 @@ bool LoadAllScenes() {
         first.lights();
     }
     return true;
+}
+
+bool LoadingWasStopped() {
+    return loadingStopped;
 }
 
 int CurrentSceneNumber() {
@@ -137,4 +190,8 @@ void ResetFirstFrameFlags() {
     for (bool& done : firstFrameDone) {
         done = false;
     }
+}
+
+void KeepFirstFrameFlags(StateSnapshot& snapshot) {
+    snapshot.keep(firstFrameDone, kSceneCount + 1);
 }

@@ -22,24 +22,34 @@
 
 #include "demo/scenes/SceneRegistry.h"
 
+class StateSnapshot;
 class TempFile;
 
-// The temporary file holding the extracted music; deleted when the program ends.
+// The temporary file holding the extracted music while the sound system loads it.
 extern TempFile MusicFile;
 
 // Step "Loading Music file": extracts entry 1 of the pack in memory into MusicFile and hands
 // the path (an empty one when the entry could not be extracted) to the sound interface's
-// LoadMusic. When LoadMusic fails, logs Failed, shows the sound interface's error and
-// returns false.
+// LoadMusic, then deletes the file: a sound interface reads what it needs of it (or opens
+// it) in LoadMusic. When LoadMusic fails, logs Failed and returns false after showing the
+// sound interface's error, or, when the entry could not be extracted, with LastErrorText set
+// to the extraction's fault (the missing entry, or the temporary folder and the system's
+// reason), for the caller to show.
 bool LoadShowMusic();
 
 // The sound interface's GetPosition, read afresh at every call; 0 without a sound interface.
 float GetMusicTime();
 
 // The load steps: scenes 7, 9, 11 (each can stop the start-up: false, LastErrorText set),
-// 8 and 12; then "data2.zpk" is freed, "data.zpk" loaded, scenes 1 to 6 load, the pack is
-// freed, and scene 1's lighting set-up runs last. Unregistered scenes are skipped.
+// 8 and 12; then "data2.zpk" is freed and "data.zpk" loaded (a missing, odd or damaged pack
+// stops the start-up with its PackFailureText), scenes 1 to 6 load (scene 5's damaged 3D
+// Studio scene stops it too), the pack is freed, and scene 1's lighting set-up runs last.
+// Unregistered scenes are skipped. A step that fails without a text gets one naming the scene
+// and the pack. Between the steps a stop request (ShowStopRequested) ends loading: false with
+// LoadingWasStopped() true.
 bool LoadAllScenes();
+// Whether the last LoadAllScenes ended for a stop request rather than a failure.
+bool LoadingWasStopped();
 
 // One frame: picks the scene of the music time, runs its first-frame step once, then its draw
 // step. Always true.
@@ -62,3 +72,5 @@ bool SceneHasFirstFrame(int number);
 using SceneLookup = SceneSteps (*)(int number);
 void SetSceneLookup(SceneLookup lookup);
 void ResetFirstFrameFlags();
+// Lists the first-frame flags in the snapshot (demo/ShowState.h).
+void KeepFirstFrameFlags(StateSnapshot& snapshot);

@@ -3,12 +3,15 @@
 #include "toolkit/StateSnapshot.h"
 
 #include "toolkit/SharedTextures.h"
+#include "toolkit/ViewVolume.h"
 #include "effects/LockedStrips.h"
 #include "effects/TubeFrame.h"
 #include "math/Angles.h"
 #include "math/Mat4.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,7 +157,41 @@ void GrowingTube::draw() const {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, RefmapTexture.name);
-    DrawLockedTriangles(vertices, vertexCount, triangles_);
+    // The triangles run strip by strip round the tube, each strip along all the rings (two
+    // triangles per ring pair). Stretches of kPairsPerChunk ring pairs wholly outside the view
+    // are left out of every strip.
+    const ViewVolume view = ViewVolume::current();
+    const uint32_t rings = ringCount_;
+    const uint32_t size = ringSize_;
+    std::vector<bool> seen;
+    for (uint32_t first = 0; first + 1 < rings; first += kPairsPerChunk) {
+        const uint32_t last = std::min(first + kPairsPerChunk, rings - 1);
+        Vec3 low = vertices[first * size].position;
+        Vec3 high = low;
+        for (uint32_t k = first * size; k < (last + 1) * size; ++k) {
+            const Vec3& p = vertices[k].position;
+            low.set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high.set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+        const Vec3 middle = (low + high) * 0.5f;
+        float radius = 0.0f;
+        for (uint32_t k = first * size; k < (last + 1) * size; ++k) {
+            radius = std::max(radius, (vertices[k].position - middle).length());
+        }
+        seen.push_back(!view.outside(middle, radius));
+    }
+    const uint32_t perStrip = (2 * rings - 2) * 3;
+    std::vector<IndexRun> runs;
+    for (uint32_t strip = 0; strip + 1 < size; ++strip) {
+        for (std::size_t c = 0; c < seen.size(); ++c) {
+            if (seen[c]) {
+                const uint32_t first = static_cast<uint32_t>(c) * kPairsPerChunk;
+                const uint32_t pairs = std::min(kPairsPerChunk, rings - 1 - first);
+                AddIndexRun(runs, strip * perStrip + first * 6, pairs * 6);
+            }
+        }
+    }
+    DrawLockedTriangleRuns(vertices, vertexCount, triangles_, runs);
 }
 
 void GrowingTube::keepState(StateSnapshot& snapshot) {

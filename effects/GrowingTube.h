@@ -46,7 +46,8 @@ public:
     bool grow(float speed, float threshold);
 
     // The ringSize - 1 strips along the tube, as one triangle list, textured with
-    // RefmapTexture.
+    // RefmapTexture; stretches of 25 ring pairs wholly outside the view are left out (the
+    // frame is the same).
     void draw() const;
 
     bool finished() const { return finished_ != 0; }
@@ -66,6 +67,8 @@ public:
     void keepState(StateSnapshot& snapshot);
 
 private:
+    static constexpr uint32_t kPairsPerChunk = 25;
+
     std::unique_ptr<Vec3[]> centres_;
     const Spline* path_ = nullptr;
     std::unique_ptr<float[]> ringParams_;

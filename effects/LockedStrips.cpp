@@ -40,3 +40,35 @@ void DrawLockedTriangles(const MeshVertex* vertices, int32_t vertexCount,
         glUnlockArraysEXT();
     }
 }
+
+void AddIndexRun(std::vector<IndexRun>& runs, uint32_t first, uint32_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (!runs.empty() && runs.back().first + runs.back().count == first) {
+        runs.back().count += count;
+    } else {
+        runs.push_back({first, count});
+    }
+}
+
+void DrawLockedTriangleRuns(const MeshVertex* vertices, int32_t vertexCount,
+                            const std::vector<uint32_t>& triangles,
+                            const std::vector<IndexRun>& runs) {
+    if (triangles.empty() || runs.empty()) {
+        return;
+    }
+    glInterleavedArrays(GL_T2F_N3F_V3F, 32, vertices);
+    if (glLockArraysEXT != nullptr) {
+        glLockArraysEXT(0, vertexCount);
+    }
+    for (const IndexRun& run : runs) {
+        if (run.first + run.count <= triangles.size()) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           triangles.data() + run.first);
+        }
+    }
+    if (glUnlockArraysEXT != nullptr) {
+        glUnlockArraysEXT();
+    }
+}

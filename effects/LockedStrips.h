@@ -23,3 +23,20 @@ std::vector<uint32_t> StripTriangles(const uint32_t* indices, uint32_t stripCoun
 // One glDrawElements of GL_TRIANGLES over all of triangles; nothing when it is empty.
 void DrawLockedTriangles(const MeshVertex* vertices, int32_t vertexCount,
                          const std::vector<uint32_t>& triangles);
+
+// A run of consecutive indices of a triangle list: the first index and how many.
+struct IndexRun {
+    uint32_t first;
+    uint32_t count;
+};
+
+// Appends [first, first + count) to runs, as part of the last run when it starts where that
+// one ends; empty ranges add nothing.
+void AddIndexRun(std::vector<IndexRun>& runs, uint32_t first, uint32_t count);
+
+// The runs of triangles in order, with the arrays set and locked once: one glDrawElements of
+// GL_TRIANGLES per run. Drawing the runs that can be seen and leaving out triangles wholly
+// outside the view gives the pixels of drawing all of triangles.
+void DrawLockedTriangleRuns(const MeshVertex* vertices, int32_t vertexCount,
+                            const std::vector<uint32_t>& triangles,
+                            const std::vector<IndexRun>& runs);

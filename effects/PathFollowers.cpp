@@ -1,10 +1,13 @@
 #include "effects/PathFollowers.h"
 
+#include <algorithm>
+
 #include "toolkit/StateSnapshot.h"
 
 #include "models/generated/Ellipsoid.h"
 #include "resources/JpegTexture.h"
 #include "toolkit/ShowContext.h"
+#include "toolkit/ViewVolume.h"
 #include "effects/PulseTube.h"
 
 PathFollowers::PathFollowers(const PulseTube& tube, uint32_t count, const Spline* path,
@@ -31,6 +34,10 @@ bool PathFollowers::loadModel(unsigned slices, unsigned stacks, float radiusC, f
         return false;
     }
     const Ellipsoid model(slices, stacks, radiusC, radiusB, radiusA, false, low, high);
+    modelRadius_ = 0.0f;
+    for (int32_t k = 0; k < model.vertexCount; ++k) {
+        modelRadius_ = std::max(modelRadius_, model.vertices[k].position.length());
+    }
     displayList_ = glGenLists(1);
     glNewList(displayList_, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, texture_.name);
@@ -71,13 +78,25 @@ void PathFollowers::update(float time) {
 
 void PathFollowers::draw(float time) {
     update(time);
+    // A follower wholly outside the view adds nothing to the frame: only the state its list
+    // leaves is set for it, once, after the last one.
+    const ViewVolume view = ViewVolume::current();
+    bool lastSkipped = false;
     for (uint32_t i = 0; i < count_; ++i) {
+        lastSkipped = view.outside(positions_[i], modelRadius_);
+        if (lastSkipped) {
+            continue;
+        }
         glPushMatrix();
         placements_[i].apply();
         const float w = brightness(i);
         glColor3f(w, w, w);
         glCallList(displayList_);
         glPopMatrix();
+    }
+    if (lastSkipped) {
+        glBindTexture(GL_TEXTURE_2D, texture_.name);
+        glColor3f(0.2f, 0.2f, 0.2f);
     }
 }
 

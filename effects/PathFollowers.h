@@ -44,7 +44,7 @@ public:
     // where that moved it (the side vector kept from the previous call when it would flip).
     void update(float time);
     // update(time), then each follower at its place with its brightness, from the display
-    // list.
+    // list. Followers wholly outside the view are not drawn (the frame is the same).
     void draw(float time);
 
     uint32_t count() const { return count_; }
@@ -82,4 +82,5 @@ private:
     TextureRecord texture_;
     float spacing_;
     GLuint displayList_ = 0;
+    float modelRadius_ = 0.0f; // the farthest model vertex from its centre
 };

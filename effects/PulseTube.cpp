@@ -4,6 +4,7 @@
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
 #include "toolkit/VertexMemory.h"
+#include "toolkit/ViewVolume.h"
 #include "effects/LockedStrips.h"
 #include "effects/TubeFrame.h"
 #include "math/Angles.h"
@@ -11,6 +12,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,6 +60,7 @@ void PulseTube::releaseGeometry() {
     centres_.reset();
     offsets_.reset();
     triangles_.clear();
+    chunks_.clear();
 }
 
 bool PulseTube::loadTexture(const char* fileName) {
@@ -132,6 +135,7 @@ void PulseTube::build() {
         }
     }
     triangles_ = StripTriangles(indices, rings - 1, 2 * size);
+    boundChunks();
 
     // The wave at phase 0, and the normals from it.
     float p = 0.0f;
@@ -146,6 +150,32 @@ void PulseTube::build() {
         }
     }
     TubeRingNormals(vertices, rings, size);
+}
+
+void PulseTube::boundChunks() {
+    chunks_.clear();
+    float reach = 0.0f;
+    for (uint32_t k = 0; k < ringCount_ * ringSize_; ++k) {
+        reach = std::max(reach, offsets_[k].length());
+    }
+    // A ring's pulse scales its offsets by 1 + 0.5 cos, at most 1.5.
+    reach *= kMostPulse;
+    for (uint32_t first = 0; first + 1 < ringCount_; first += kPairsPerChunk) {
+        const uint32_t last = std::min(first + kPairsPerChunk, ringCount_ - 1);
+        Vec3 low = centres_[first];
+        Vec3 high = centres_[first];
+        for (uint32_t i = first; i <= last; ++i) {
+            const Vec3& c = centres_[i];
+            low.set(std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z));
+            high.set(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
+        }
+        const Vec3 middle = (low + high) * 0.5f;
+        float radius = 0.0f;
+        for (uint32_t i = first; i <= last; ++i) {
+            radius = std::max(radius, (centres_[i] - middle).length());
+        }
+        chunks_.push_back({middle, radius + reach});
+    }
 }
 
 void PulseTube::update(int angle) {
@@ -187,7 +217,18 @@ void PulseTube::draw(int angle) {
     if (storage_ != VertexMemory::kModeHeap) {
         glEnableClientState(range);
     }
-    DrawLockedTriangles(vertices, vertexCount, triangles_);
+    // Stretches of the tube wholly outside the view are left out.
+    const ViewVolume view = ViewVolume::current();
+    const uint32_t perPair = (2 * ringSize_ - 2) * 3;
+    runs_.clear();
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        if (!view.outside(chunks_[c].centre, chunks_[c].radius)) {
+            const uint32_t first = static_cast<uint32_t>(c) * kPairsPerChunk;
+            const uint32_t pairs = std::min(kPairsPerChunk, ringCount_ - 1 - first);
+            AddIndexRun(runs_, first * perPair, pairs * perPair);
+        }
+    }
+    DrawLockedTriangleRuns(vertices, vertexCount, triangles_, runs_);
     glPopAttrib();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (storage_ != VertexMemory::kModeHeap) {

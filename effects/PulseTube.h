@@ -8,6 +8,7 @@
 // colour opaque white and the enable bits as they were (blending is turned on inside).
 #pragma once
 
+#include "effects/LockedStrips.h"
 #include "models/generated/Mesh.h"
 #include "resources/TextureRecord.h"
 #include "math/Spline.h"
@@ -46,7 +47,8 @@ public:
     void update(int angle);
     // update(angle), then one translucent pass of the ringCount - 1 strips as one triangle
     // list, depth writes off, colour (1, 1, 1, 0.5), blended with (GL_SRC_ALPHA,
-    // GL_ONE_MINUS_SRC_ALPHA).
+    // GL_ONE_MINUS_SRC_ALPHA). Stretches of 20 ring pairs that lie wholly outside the view
+    // are left out of the list (the frame is the same).
     void draw(int angle);
 
     uint32_t ringCount() const { return ringCount_; }
@@ -65,11 +67,22 @@ public:
     const TextureRecord& texture() const { return texture_; }
 
 private:
+    // Stretches of kPairsPerChunk ring pairs, each with a sphere that holds it at any pulse.
+    struct Chunk {
+        Vec3 centre;
+        float radius;
+    };
+    static constexpr uint32_t kPairsPerChunk = 20;
+    static constexpr float kMostPulse = 1.5f;
+
     void releaseGeometry();
+    void boundChunks();
 
     std::unique_ptr<Vec3[]> centres_;
     std::unique_ptr<Vec3[]> offsets_;
     std::vector<uint32_t> triangles_;
+    std::vector<Chunk> chunks_;
+    std::vector<IndexRun> runs_;
     const Spline* path_;
     float radius_;
     uint32_t ringCount_;

@@ -372,13 +372,32 @@ void PuzzleCube::draw(const std::array<GLuint, kFaces>& faceTextures) const {
     glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), &base->texCoord);
     glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &base->normal);
     glLockArraysEXT(0, static_cast<GLsizei>(faceMajor_.size()));
+    // A cubelet is a closed box, so a face turned away from the eye lies behind the cubelet's
+    // own faces: culling it leaves the picture as it is but for depth ties on the silhouette.
+    // Each face has one winding in every cubelet (turns keep it), taken from cubelet 0.
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    glEnable(GL_CULL_FACE);
     for (int face = 0; face < kFaces; ++face) {
+        glCullFace(faceWindsOutward(face) ? GL_BACK : GL_FRONT);
         glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
         glDrawArrays(GL_QUADS, static_cast<GLint>(perFace * static_cast<std::size_t>(face)),
                      static_cast<GLsizei>(perFace));
     }
+    glPopAttrib();
     glUnlockArraysEXT();
     drawFinish();
+}
+
+bool PuzzleCube::faceWindsOutward(int face) const {
+    const MeshVertex* v = vertices(0);
+    Vec3 centre(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < kVerticesPerCubelet; ++k) {
+        centre += v[k].position;
+    }
+    centre *= 1.0f / static_cast<float>(kVerticesPerCubelet);
+    const MeshVertex* q = v + face * 4;
+    const Vec3 outward = (q[0].position + q[2].position) * 0.5f - centre;
+    return dot(cross(q[1].position - q[0].position, q[2].position - q[0].position), outward) > 0.0f;
 }
 
 void PuzzleCube::drawCubeletByCubelet(const std::array<GLuint, kFaces>& faceTextures) const {

@@ -77,8 +77,12 @@ public:
     // Draws every cubelet (inner faces too), face k with faceTextures[k]. The faces are drawn
     // grouped by texture, one bind and one draw per texture, the cubelets' vertices taken into
     // the cube's space on the CPU; the cubelets keep their order within each face, so the
-    // picture is the one drawCubeletByCubelet gives (within rounding of the transforms).
+    // picture is the one drawCubeletByCubelet gives (within rounding of the transforms and of
+    // depth ties on cubelet silhouettes: faces turned away from the eye are culled). The
+    // enable and polygon state is kept.
     void draw(const std::array<GLuint, kFaces>& faceTextures) const;
+    // Whether face k of the cubelets runs counter-clockwise seen from outside its cubelet.
+    bool faceWindsOutward(int face) const;
     // The same picture drawn cubelet after cubelet, binding each face's texture as it comes
     // (six binds per cubelet).
     void drawCubeletByCubelet(const std::array<GLuint, kFaces>& faceTextures) const;

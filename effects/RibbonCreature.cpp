@@ -3,6 +3,7 @@
 #include "toolkit/StateSnapshot.h"
 
 #include "resources/JpegTexture.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
 
 #include <GL/gl.h>
@@ -20,9 +21,15 @@ constexpr float kRoots[RibbonCreature::kRibbons][2] = {
     {-2.52912f, -1.04759f}, {-1.04759f, -2.52912f}, {1.04759f, -2.52912f}, {2.52912f, -1.04759f},
 };
 
-bool loadPicture(TempFile& holder, uint16_t entry, TextureRecord& texture) {
-    return loadJpegTexture(holder.Extract(entry), texture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D,
-                           GL_TEXTURE_2D);
+// False with failure naming the entry when the picture cannot be loaded.
+bool loadPicture(TempFile& holder, uint16_t entry, TextureRecord& texture, const char*& failure) {
+    const char* path = holder.Extract(entry);
+    if (loadJpegTexture(path, texture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D)) {
+        return true;
+    }
+    failure =
+        EntryFailureText(path, "JPEG picture", "it is not a JPEG picture the decoder can read");
+    return false;
 }
 
 } // namespace
@@ -33,12 +40,20 @@ Vec3 RibbonCreature::root(int k) {
 
 bool RibbonCreature::load(const Mat4& placement) {
     ready_ = false;
+    failureText_ = "";
     TempFile holder;
-    if (!loadPicture(holder, kRibbonTextureEntry, ribbonTexture_) ||
-        !loadPicture(holder, kBodyTextureEntry, bodyTexture_)) {
+    if (!loadPicture(holder, kRibbonTextureEntry, ribbonTexture_, failureText_) ||
+        !loadPicture(holder, kBodyTextureEntry, bodyTexture_, failureText_)) {
         return false;
     }
-    const bool body = buildBody(holder.Extract(kBodyEntry));
+    const char* bodyPath = holder.Extract(kBodyEntry);
+    const bool body = buildBody(bodyPath);
+    if (!body) {
+        failureText_ =
+            EntryFailureText(bodyPath, "LightWave object",
+                             body_.failureReason().empty() ? "it has no layer with points"
+                                                           : body_.failureReason().c_str());
+    }
     buildRibbons(placement);
     ready_ = body;
     return body;

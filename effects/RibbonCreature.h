@@ -48,6 +48,9 @@ public:
     // pictures with GL_LINEAR filters, then buildBody from entry 5 and buildRibbons(placement).
     // False when a picture or the body cannot be loaded; the creature is then not drawn.
     bool load(const Mat4& placement);
+    // After a failed load: the pack, the entry and what is wrong (EntryFailureText); empty
+    // otherwise.
+    const char* failureText() const { return failureText_; }
     // Reads the body and turns the points of its first layer a quarter turn about X
     // (y, z) -> (-z, y). False when the file is not a readable object.
     bool buildBody(const char* fileName);
@@ -86,4 +89,5 @@ private:
     TextureRecord ribbonTexture_;
     TextureRecord bodyTexture_;
     bool ready_ = false;
+    const char* failureText_ = "";
 };

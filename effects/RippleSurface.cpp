@@ -1,8 +1,11 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "effects/RippleSurface.h"
 
 #include "toolkit/StateSnapshot.h"
+#include "toolkit/ViewVolume.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,14 @@ RippleSurface::RippleSurface(uint32_t columns, uint32_t rows, float dx, float dz
         }
     }
     distances_[0] = std::sqrt(static_cast<double>(dz_) * dz_ * kCentreShare);
+    // Row pair i as one quad strip: (j, i + 1) then (j, i) for every column.
+    strips_.reserve(static_cast<size_t>(rows_ - 1) * columns_ * 2);
+    for (uint32_t i = 0; i + 1 < rows_; ++i) {
+        for (uint32_t j = 0; j < columns_; ++j) {
+            strips_.push_back(j + (i + 1) * columns_);
+            strips_.push_back(j + i * columns_);
+        }
+    }
 }
 
 float RippleSurface::height(uint32_t j, uint32_t i) const {
@@ -70,24 +81,86 @@ void RippleSurface::advance(float musicTime) {
     phase_ = musicTime * speed_ * 30.0f;
 }
 
+void RippleSurface::visibleStrips() {
+    // The sheet in pieces of a row pair by kChunkQuads quads: each row's box over a piece's
+    // columns, then the piece's sphere over its two rows. A piece wholly outside the view adds
+    // nothing; the seen pieces of a row pair, joined where they meet, are drawn as quad strips
+    // over their columns, which are the quads of the whole strip.
+    const ViewVolume view = ViewVolume::current();
+    const uint32_t quads = columns_ - 1;
+    const uint32_t chunks = (quads + kChunkQuads - 1) / kChunkQuads;
+    std::vector<Vec3> low(static_cast<size_t>(rows_) * chunks);
+    std::vector<Vec3> high(low.size());
+    for (uint32_t i = 0; i < rows_; ++i) {
+        for (uint32_t c = 0; c < chunks; ++c) {
+            const uint32_t first = c * kChunkQuads;
+            const uint32_t last = std::min(first + kChunkQuads, quads);
+            Vec3 a = positions_[first + i * columns_];
+            Vec3 b = a;
+            for (uint32_t j = first + 1; j <= last; ++j) {
+                const Vec3& p = positions_[j + i * columns_];
+                a.set(std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z));
+                b.set(std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z));
+            }
+            low[i * chunks + c] = a;
+            high[i * chunks + c] = b;
+        }
+    }
+    stripCounts_.clear();
+    stripStarts_.clear();
+    for (uint32_t i = 0; i + 1 < rows_; ++i) {
+        uint32_t runStart = 0;
+        uint32_t runEnd = 0; // quads [runStart, runEnd) seen so far, not yet added
+        for (uint32_t c = 0; c <= chunks; ++c) {
+            bool seen = false;
+            if (c < chunks) {
+                const Vec3& la = low[i * chunks + c];
+                const Vec3& lb = low[(i + 1) * chunks + c];
+                const Vec3& ha = high[i * chunks + c];
+                const Vec3& hb = high[(i + 1) * chunks + c];
+                const Vec3 a(std::min(la.x, lb.x), std::min(la.y, lb.y), std::min(la.z, lb.z));
+                const Vec3 b(std::max(ha.x, hb.x), std::max(ha.y, hb.y), std::max(ha.z, hb.z));
+                const Vec3 middle = (a + b) * 0.5f;
+                seen = !view.outside(middle, (b - middle).length());
+            }
+            const uint32_t first = c * kChunkQuads;
+            if (seen && runEnd == first && runEnd > runStart) {
+                runEnd = std::min(first + kChunkQuads, quads);
+                continue;
+            }
+            if (runEnd > runStart) {
+                stripCounts_.push_back(static_cast<GLsizei>(2 * (runEnd - runStart + 1)));
+                stripStarts_.push_back(strips_.data() + static_cast<size_t>(i) * 2 * columns_ +
+                                       2 * runStart);
+            }
+            runStart = first;
+            runEnd = seen ? std::min(first + kChunkQuads, quads) : first;
+        }
+    }
+}
+
 void RippleSurface::draw(float musicTime) {
     update();
+    visibleStrips();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    for (uint32_t i = 0; i + 1 < rows_; ++i) {
-        glBegin(GL_QUAD_STRIP);
-        for (uint32_t j = 0; j < columns_; ++j) {
-            const size_t lower = j + (i + 1) * columns_;
-            const size_t upper = j + i * columns_;
-            glNormal3fv(&normals_[lower].x);
-            glVertex3fv(&positions_[lower].x);
-            glNormal3fv(&normals_[upper].x);
-            glVertex3fv(&positions_[upper].x);
-        }
-        glEnd();
+    // The strips from the arrays in one call: the renderer takes the vertices in one go
+    // instead of call by call.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), positions_.data());
+    glNormalPointer(GL_FLOAT, sizeof(Vec3), normals_.data());
+    if (!stripCounts_.empty()) {
+        glMultiDrawElements(GL_QUAD_STRIP, stripCounts_.data(), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void* const*>(stripStarts_.data()),
+                            static_cast<GLsizei>(stripCounts_.size()));
     }
+    glPopClientAttrib();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_DEPTH_TEST);

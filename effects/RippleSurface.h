@@ -38,8 +38,9 @@ public:
 
     // update; glBlendFunc(GL_SRC_ALPHA, GL_ONE) (the caller enables blending); depth test off,
     // sphere-map texture generation for S and T on; one GL_QUAD_STRIP per row pair, emitting
-    // normal and position of (j, i + 1) then (j, i); texture generation off, depth test on
-    // again; advance(musicTime).
+    // normal and position of (j, i + 1) then (j, i), all from arrays in one multi-draw, the
+    // pieces of 8 quads wholly outside the view left out (the frame is the same); texture
+    // generation off, depth test on again; advance(musicTime). The client array state is kept.
     void draw(float musicTime);
 
     uint32_t columns() const { return columns_; }
@@ -56,6 +57,10 @@ public:
     void keepState(StateSnapshot& snapshot);
 
 private:
+    // The quad strips of the parts of the row pairs that can be seen, for glMultiDrawElements.
+    void visibleStrips();
+    static constexpr uint32_t kChunkQuads = 8;
+
     uint32_t columns_;
     uint32_t rows_;
     float dx_;
@@ -69,4 +74,7 @@ private:
     std::vector<Vec3> positions_;
     std::vector<Vec3> normals_;
     std::vector<double> distances_;
+    std::vector<uint32_t> strips_; // every row pair's quad strip, 2 x columns indices each
+    std::vector<int> stripCounts_;
+    std::vector<const uint32_t*> stripStarts_;
 };

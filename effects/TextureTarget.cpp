@@ -71,7 +71,7 @@ bool TextureTarget::attach(uint32_t texture, int n) {
         texture_ = texture;
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawnFramebuffer_));
         return false;
     }
     return true;
@@ -85,6 +85,7 @@ bool TextureTarget::begin(uint32_t texture, int n) {
         failed_ = true;
         return false;
     }
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawnFramebuffer_);
     if (texture != texture_ || n != depthSize_) {
         if (!attach(texture, n)) {
             failed_ = true;
@@ -108,7 +109,7 @@ bool TextureTarget::begin(uint32_t texture, int n) {
 
 void TextureTarget::end() {
     glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawnFramebuffer_));
     glColorMask(colourMask_[0], colourMask_[1], colourMask_[2], colourMask_[3]);
     glBindTexture(GL_TEXTURE_2D, texture_);
 }

@@ -22,15 +22,16 @@ public:
     // nothing changed, when clip control is missing or the frame-buffer object cannot be made
     // complete.
     bool begin(uint32_t texture, int n);
-    // Binds the window frame buffer again, restores the colour mask and the lower-left clip
-    // origin and binds the texture (as a copy into it would leave it). The viewport stays
-    // (0, 0, n, n).
+    // Binds the frame buffer that was bound at begin again, restores the colour mask and the
+    // lower-left clip origin and binds the texture (as a copy into it would leave it). The viewport
+    // stays (0, 0, n, n).
     void end();
 
 private:
     bool attach(uint32_t texture, int n);
 
     unsigned int framebuffer_ = 0;
+    int drawnFramebuffer_ = 0; // bound before begin
     unsigned int depthStencil_ = 0;
     int depthSize_ = 0;
     uint32_t texture_ = 0;

@@ -3,11 +3,14 @@
 #include "resources/PackFormat.h"
 #include "resources/PackIndex.h"
 
+#include "common/SystemServices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -15,6 +18,7 @@ namespace {
 struct DataPack {
     std::unique_ptr<uint8_t[]> image;
     size_t entryAreaSize = 0;
+    std::string fileName;
 };
 
 DataPack& currentPack() {
@@ -22,45 +26,132 @@ DataPack& currentPack() {
     return pack;
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
+std::string& failureText() {
+    static std::string text;
+    return text;
+}
+
+bool fail(const char* fileName, const std::string& what) {
+    failureText() = std::string(fileName) + ": " + what;
+    return false;
+}
+
+struct HandleCloser {
+    void operator()(void* handle) const { CloseHandle(handle); }
 };
+
+const char* fileTypeName(DWORD type) {
+    switch (type) {
+    case FILE_TYPE_PIPE:
+        return "a FIFO or socket";
+    case FILE_TYPE_CHAR:
+        return "a device";
+    default:
+        return "not a file";
+    }
+}
 
 } // namespace
 
 bool LoadPack(const char* fileName) {
     FreePack();
+    failureText().clear();
     if (fileName == nullptr) {
+        failureText() = "no pack named";
         return false;
     }
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(fileName, "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
-        return false;
+    HANDLE opened = CreateFileA(fileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE || opened == nullptr) {
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
     }
-    const long end = std::ftell(file.get());
-    if (end < static_cast<long>(kPackMagicSize) ||
-        static_cast<unsigned long>(end) > std::numeric_limits<uint32_t>::max() ||
-        std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        return false;
+    std::unique_ptr<void, HandleCloser> file(opened);
+    const DWORD type = GetFileType(file.get());
+    if (type != FILE_TYPE_DISK) {
+        return fail(fileName,
+                    std::string("the pack is not a regular file (") + fileTypeName(type) + ")");
     }
-    const size_t fileSize = static_cast<size_t>(end);
+    DWORD high = 0;
+    const DWORD low = GetFileSize(file.get(), &high);
+    if (low == INVALID_FILE_SIZE && high == 0) {
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
+    }
+    if (high != 0 || low == std::numeric_limits<uint32_t>::max()) {
+        return fail(fileName, "the pack is damaged: it is 4 GiB or larger");
+    }
+    const size_t fileSize = low;
+    if (fileSize < kPackMagicSize) {
+        return fail(fileName, fileSize == 0 ? "the pack is damaged: it is empty"
+                                            : "the pack is damaged: it is shorter than its magic");
+    }
     std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[fileSize]);
-    if (!image || std::fread(image.get(), 1, fileSize, file.get()) != fileSize) {
-        return false;
+    if (!image) {
+        return fail(fileName, "the pack does not fit in memory");
+    }
+    DWORD read = 0;
+    if (!ReadFile(file.get(), image.get(), static_cast<DWORD>(fileSize), &read, nullptr)) {
+        return fail(fileName,
+                    std::string("the pack cannot be read: ") + SystemErrorText(GetLastError()));
+    }
+    if (read != fileSize) {
+        return fail(fileName, "the pack is damaged: it ended while it was read");
     }
     if (!hasPackMagic(image.get(), fileSize)) {
-        return false;
+        return fail(fileName, "the pack is damaged: it does not start with \"pienia\"");
     }
     DataPack& pack = currentPack();
     pack.image = std::move(image);
     pack.entryAreaSize = fileSize - kPackMagicSize;
+    pack.fileName = fileName;
     return true;
+}
+
+bool LoadShowPack(const char* fileName) {
+    if (!LoadPack(fileName)) {
+        return false;
+    }
+    const DataPack& pack = currentPack();
+    const PackIndex index = indexPack(pack.image.get(), pack.entryAreaSize + kPackMagicSize);
+    if (!index.damaged) {
+        return true;
+    }
+    const uint64_t at = index.damageOffset;
+    const uint64_t left = pack.entryAreaSize - at;
+    const uint8_t* header = pack.image.get() + kPackMagicSize + at;
+    std::string what;
+    if (left < kPackEntryHeaderSize) {
+        what = "the pack is damaged: the header of the entry after " +
+               (index.entries.empty() ? std::string("the magic")
+                                      : "entry " + std::to_string(index.entries.back().id)) +
+               " is cut short (" + std::to_string(left) + " of 6 bytes)";
+    } else {
+        const unsigned id = header[0] | (header[1] << 8);
+        const uint32_t size = static_cast<uint32_t>(header[2]) | (header[3] << 8) |
+                              (header[4] << 16) | (static_cast<uint32_t>(header[5]) << 24);
+        what = "entry " + std::to_string(id) + " is damaged: its size (" + std::to_string(size) +
+               " bytes) runs past the end of the pack (" +
+               std::to_string(left - kPackEntryHeaderSize) + " bytes left)";
+    }
+    FreePack();
+    return fail(fileName, what);
+}
+
+const char* PackFailureText() {
+    return failureText().c_str();
+}
+
+const char* PackFileName() {
+    const DataPack& pack = currentPack();
+    return pack.image ? pack.fileName.c_str() : nullptr;
 }
 
 void FreePack() {
     DataPack& pack = currentPack();
     pack.image.reset();
     pack.entryAreaSize = 0;
+    pack.fileName.clear();
 }
 
 bool FindPackEntry(uint16_t id, uint32_t& size, uint32_t& offset) {

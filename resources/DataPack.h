@@ -9,9 +9,24 @@
 
 // Reads the whole file into memory and makes it the current pack, dropping the previous one.
 // False, and then no pack is current (every lookup fails), when the file cannot be opened or
-// read completely, is shorter than the 6-byte magic, does not start with "pienia", or is
-// 4 GiB or larger.
+// read completely, is not a regular file (a FIFO, a device or a folder is refused before
+// anything is read, and opening it never waits), is shorter than the 6-byte magic, does not
+// start with "pienia", or is 4 GiB or larger. PackFailureText() then says which.
 bool LoadPack(const char* fileName);
+
+// LoadPack, and a pack whose entries do not fill it to its end (a header cut short, an entry
+// whose size runs past the end) is refused as well: for the program's own packs, which are
+// whole or damaged. False with PackFailureText() set.
+bool LoadShowPack(const char* fileName);
+
+// Why the last LoadPack or LoadShowPack failed, naming the file: "data.zpk: the pack cannot
+// be read: No such file or directory", "data.zpk: the pack is not a regular file (a FIFO)",
+// "data.zpk: the pack is damaged: ...", "data.zpk: entry 32 is damaged: ...". Empty after a
+// success.
+const char* PackFailureText();
+
+// The file name the current pack was loaded from, or null when no pack is loaded.
+const char* PackFileName();
 
 // Releases the current pack image. Harmless when none is loaded.
 void FreePack();

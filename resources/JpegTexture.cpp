@@ -1,6 +1,7 @@
 #include "resources/JpegTexture.h"
 
 #include "resources/JpegDecoder.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TextureUpload.h"
 
 #include <cstdio>
@@ -61,6 +62,13 @@ bool loadJpegTexture(const char* fileName, uint32_t& name, GLint minFilter, GLin
 }
 
 char* jpegLoadFailureText(const char* fileName) {
+    if (KnowsEntryBehind(fileName)) {
+        const char* text = EntryFailureText(fileName, "JPEG picture",
+                                            "it is not a JPEG picture the decoder can read");
+        char* copy = new char[std::strlen(text) + 1];
+        std::memcpy(copy, text, std::strlen(text) + 1);
+        return copy;
+    }
     const char* shown = fileName != nullptr ? fileName : "";
     const size_t length =
         std::strlen(kFailurePrefix) + std::strlen(shown) + std::strlen(kFailureSuffix) + 1;

@@ -33,7 +33,9 @@ bool loadJpegTexture(const char* fileName, uint32_t& name, GLint minFilter, GLin
 // every row above the middle, so the middle row of an odd height stays where it is.
 void flipJpegRows(uint8_t* pixels, int width, int height);
 
-// The text a load step reports when loadJpegTexture failed:
+// The text a load step reports when loadJpegTexture failed. For a pack entry a TempFile
+// extracted (or null after its Extract failed) it is EntryFailureText's, naming the pack and
+// the entry; for any other file:
 //   Can't Load "<fileName>".\nFile Is Corrupted Or Don't Exist.
 // A null name shows as an empty one. The buffer is allocated with new[] to exactly the text's
 // length plus one and belongs to the caller (the program keeps it as LastErrorText).

@@ -1,8 +1,10 @@
 #include "resources/TempFile.h"
 
 #include "resources/DataPack.h"
+#include "resources/LoadFailureText.h"
 #include "resources/PackFormat.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -40,12 +42,18 @@ void TempFile::removeCurrent() {
     }
 }
 
+void TempFile::Remove() {
+    removeCurrent();
+}
+
 bool TempFile::createFile() {
     const DWORD length = GetTempPathA(kPathSize, directory_);
     if (length == 0 || length >= kPathSize) {
         directory_[0] = '\0';
         return false;
     }
+    // CREATE_NEW fails alike for a missing, unwritable or full folder; the system's reason
+    // tells them apart.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const int written = std::snprintf(path_, kPathSize, "%s%s%016llX.tmp", directory_, kPrefix,
                                           nextNameNumber());
@@ -70,20 +78,28 @@ const char* TempFile::Extract(uint16_t id) {
     uint32_t size = 0;
     const uint8_t* data = PackEntryData(id, size);
     if (data == nullptr) {
+        NoteFailedExtraction(PackFileName(), id, nullptr, 0);
         return nullptr;
     }
     size_ = size;
     written_ = 0;
     if (!createFile()) {
+        NoteFailedExtraction(PackFileName(), id, directory_, GetLastError());
         return nullptr;
     }
     const BOOL wrote = WriteFile(handle_, data, size_, &written_, nullptr);
+    DWORD reason = wrote ? 0 : GetLastError();
     const BOOL closed = CloseHandle(handle_);
+    if (!closed && reason == 0) {
+        reason = GetLastError(); // a full disk may show only when the file is closed
+    }
     handle_ = nullptr;
     if (!wrote || !closed || written_ != size_) {
         DeleteFileA(path_);
         path_[0] = '\0';
+        NoteFailedExtraction(PackFileName(), id, directory_, reason != 0 ? reason : EIO);
         return nullptr;
     }
+    NoteExtractedEntry(path_, PackFileName(), id);
     return path_;
 }

@@ -25,8 +25,13 @@ public:
     // Extract or the holder's destruction. The file is created exclusively (mode 0600) and
     // written through the handle that created it. Returns null, and leaves no file behind,
     // when the entry is not in the current pack or the file cannot be created or completely
-    // written.
+    // written; EntryFailureText (LoadFailureText.h) then says which, with the folder and the
+    // system's reason. A file extracted is noted there with its pack and entry.
     const char* Extract(uint16_t id);
+
+    // Deletes the current file now, when a consumer holds its bytes (or has it open) and no
+    // longer needs it on disk; the path is empty afterwards.
+    void Remove();
 
     // The current file's path, empty when there is none.
     const char* path() const { return path_; }

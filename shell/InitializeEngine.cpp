@@ -7,6 +7,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MainWindowProc.h"
 #include "shell/RendererHost.h"
+#include "shell/ShellValues.h"
 #include "shell/SoundHost.h"
 #include "toolkit/GraphicsSetup.h"
 #include "toolkit/ShowContext.h"
@@ -80,7 +81,11 @@ EngineStart InitializeEngine(const StartOptions& options) {
     }
     LogSucceeded();
 
+    LastErrorText = nullptr;
     if (!LoadShowMusic()) {
+        if (LastErrorText != nullptr) {
+            MessageBoxA(nullptr, LastErrorText, "ERROR", MB_ICONERROR);
+        }
         return EngineStart::Failed;
     }
     LogSucceeded();

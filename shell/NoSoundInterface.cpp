@@ -1,5 +1,7 @@
 #include "shell/NoSoundInterface.h"
 
+#include "resources/MusicLength.h"
+
 void NoSoundInterface::SetDevice(int) {}
 
 bool NoSoundInterface::IsFrequencySupported(uint32_t) {
@@ -30,7 +32,8 @@ void NoSoundInterface::SetFrequency(uint32_t) {}
 
 void NoSoundInterface::ShowError() {}
 
-bool NoSoundInterface::Init(HWND*, bool) {
+bool NoSoundInterface::Init(HWND* window, bool) {
+    window_ = window;
     return true;
 }
 
@@ -40,13 +43,15 @@ bool NoSoundInterface::Shutdown() {
 
 void NoSoundInterface::SetOption(uint32_t) {}
 
-bool NoSoundInterface::LoadMusic(const char*) {
+bool NoSoundInterface::LoadMusic(const char* path) {
+    length_ = MusicLengthSeconds(path);
     return true;
 }
 
 bool NoSoundInterface::Play() {
     playStart_ = GetTickCount();
     playing_ = true;
+    endPosted_ = false;
     return true;
 }
 
@@ -60,7 +65,15 @@ float NoSoundInterface::GetPosition() {
     }
     // Unsigned difference: correct across the 49.7-day wrap of the tick count.
     const DWORD elapsed = GetTickCount() - playStart_;
-    return static_cast<float>(static_cast<double>(elapsed) / 1000.0);
+    const double seconds = static_cast<double>(elapsed) / 1000.0;
+    if (length_ < 0.0 || seconds < length_) {
+        return static_cast<float>(seconds);
+    }
+    if (!endPosted_ && window_ != nullptr && *window_ != nullptr) {
+        endPosted_ = true;
+        PostMessageA(*window_, WM_CLOSE, 0, 0);
+    }
+    return static_cast<float>(length_);
 }
 
 void NoSoundInterface::UpdateSpectrum() {}

@@ -9,9 +9,11 @@
 #include "shell/RendererHost.h"
 #include "shell/ShellValues.h"
 #include "shell/SoundHost.h"
+#include "toolkit/ShowContext.h"
 
 namespace {
 
+constexpr int kUserEndedExitCode = 0;
 constexpr int kLoadFailedExitCode = 1;
 
 void startMusic(SoundInterface* sound) {
@@ -39,12 +41,19 @@ int RunMainLoop() {
     LogNote("Loading Main Loop");
     try {
         if (!LoadAllScenes()) {
+            if (LoadingWasStopped()) {
+                return kUserEndedExitCode;
+            }
             throw LastErrorTextOrEmpty();
         }
         WarmUpShow();
     } catch (const char* text) {
         MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR);
         return kLoadFailedExitCode;
+    }
+    // A termination request that came while loading ends the program before the music.
+    if (ShowStopRequested()) {
+        return kUserEndedExitCode;
     }
 
     RendererHost* rendererHost = RendererHost::current();

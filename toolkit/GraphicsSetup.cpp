@@ -1,11 +1,13 @@
 #include "toolkit/GraphicsSetup.h"
 
 #include <cmath>
+#include <string>
 
 #include "common/RendererInterface.h"
 #include "common/SystemServices.h"
 #include "resources/DataPack.h"
 #include "resources/JpegTexture.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
 #include "toolkit/BuiltinGeometry.h"
 #include "toolkit/ExtensionTable.h"
@@ -44,6 +46,8 @@ template <typename Function> bool fetch(Function& target, const char* name) {
     target = reinterpret_cast<Function>(wglGetProcAddress(name));
     return target != nullptr;
 }
+
+std::string missingResourceText;
 
 bool fail(const char* text) {
     LastErrorText = text;
@@ -88,11 +92,24 @@ void setGlobalState() {
     glEnable(GL_COLOR_MATERIAL);
 }
 
-// Loads one shared texture from its pack entry through the holder.
-bool loadShared(TempFile& holder, uint16_t entry, TextureRecord& texture) {
+// Loads one shared texture from its pack entry through the holder. False with LastErrorText
+// set: "Can't Load Resource \"<name>\"." when the entry is missing, the folder and the
+// system's reason when it cannot be written out, the pack and the entry when the picture is
+// damaged.
+bool loadShared(TempFile& holder, uint16_t entry, TextureRecord& texture, const char* name) {
+    uint32_t size = 0;
+    if (PackEntryData(entry, size) == nullptr) {
+        missingResourceText = std::string("Can't Load Resource \"") + name + "\".";
+        return fail(missingResourceText.c_str());
+    }
     const char* path = holder.Extract(entry);
-    return path != nullptr &&
-           loadJpegTexture(path, texture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D);
+    if (path != nullptr &&
+        loadJpegTexture(path, texture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D)) {
+        return true;
+    }
+    const std::string kind = std::string("JPEG picture \"") + name + "\"";
+    return fail(
+        EntryFailureText(path, kind.c_str(), "it is not a JPEG picture the decoder can read"));
 }
 
 // Twelve ring lists; the colour runs carry over from one list to the next, so a list that
@@ -211,7 +228,9 @@ void drawLoadingScreen(float width, float height) {
 }
 
 bool InitializeGraphics() {
-    LoadPack("data2.zpk");
+    if (!LoadShowPack("data2.zpk")) {
+        return fail(PackFailureText());
+    }
 
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
     if (extensions == nullptr) {
@@ -242,11 +261,11 @@ bool InitializeGraphics() {
 
     // One holder for all six pictures; it removes the last temporary file on every return.
     TempFile holder;
-    if (!loadShared(holder, 0, LoadingTexture)) {
-        return fail("Can't Load Resource \"loading.jpg\".");
+    if (!loadShared(holder, 0, LoadingTexture, "loading.jpg")) {
+        return false;
     }
-    if (!loadShared(holder, 35, NormalRefmapTexture)) {
-        return fail("Can't Load Resource \"NormalRefmap.jpg\".");
+    if (!loadShared(holder, 35, NormalRefmapTexture, "NormalRefmap.jpg")) {
+        return false;
     }
 
     RendererInterface* renderer = ShowRenderer();
@@ -258,17 +277,17 @@ bool InitializeGraphics() {
                                              : static_cast<float>(viewport[3]);
     drawLoadingScreen(width, height);
 
-    if (!loadShared(holder, 17, EnergyTexture)) {
-        return fail("Can't Load Resource \"energy.jpg\".");
+    if (!loadShared(holder, 17, EnergyTexture, "energy.jpg")) {
+        return false;
     }
-    if (!loadShared(holder, 28, RefmapTexture)) {
-        return fail("Can't Load Resource \"refmap.jpg\".");
+    if (!loadShared(holder, 28, RefmapTexture, "refmap.jpg")) {
+        return false;
     }
-    if (!loadShared(holder, 31, SparkTexture)) {
-        return fail("Can't Load Resource \"spark.jpg\".");
+    if (!loadShared(holder, 31, SparkTexture, "spark.jpg")) {
+        return false;
     }
-    if (!loadShared(holder, 25, SparkFlareTexture)) {
-        return fail("Can't Load Resource \"spark_flare.jpg\".");
+    if (!loadShared(holder, 25, SparkFlareTexture, "spark_flare.jpg")) {
+        return false;
     }
 
     buildRingLists();

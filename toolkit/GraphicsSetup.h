@@ -13,8 +13,11 @@
 // extensions, sets the global GL state, loads the loading picture and "NormalRefmap.jpg",
 // draws and presents the loading screen, loads the other four shared textures, builds the
 // display lists and fills the tables. On failure returns false with LastErrorText set to the
-// failing step's text, e.g. "Compiled Vertex Array Extension Unsupported." or
-// "Can't Load Resource \"loading.jpg\".".
+// failing step's text, e.g. "Compiled Vertex Array Extension Unsupported.",
+// "Can't Load Resource \"loading.jpg\"." (the entry is missing), the pack's fault
+// (PackFailureText: missing, not a regular file, damaged), the folder and the system's reason
+// when a picture cannot be written to a temporary file, or the pack and entry of a damaged
+// picture (EntryFailureText).
 // GL_NV_register_combiners is fetched when the driver offers it and never required: nothing
 // draws with it. Needs ShowRenderer() set (toolkit/ShowContext.h).
 bool InitializeGraphics();

@@ -6,6 +6,7 @@ namespace {
 
 RendererInterface* showRenderer = nullptr;
 SoundInterface* showSound = nullptr;
+ShowStopCheck stopCheck = nullptr;
 
 } // namespace
 
@@ -33,4 +34,12 @@ void ShowScreenSize(float& width, float& height) {
         width = ScreenWidth;
         height = ScreenHeight;
     }
+}
+
+void SetShowStopCheck(ShowStopCheck check) {
+    stopCheck = check;
+}
+
+bool ShowStopRequested() {
+    return stopCheck != nullptr && stopCheck();
 }

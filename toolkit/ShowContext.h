@@ -22,6 +22,13 @@ void SetShowSound(SoundInterface* sound);
 // The sound interface set last, or null (the music time is then 0).
 SoundInterface* ShowSound();
 
+// Whether the program has been asked to end (a termination request from outside): loading and
+// the warm-up stop between their steps when it has. The shell and the capture tool set the
+// check; without one nothing stops.
+using ShowStopCheck = bool (*)();
+void SetShowStopCheck(ShowStopCheck check);
+bool ShowStopRequested();
+
 // The screen size in pixels as the scenes read it: the renderer's GetWidth and GetHeight, or
 // ScreenWidth and ScreenHeight while no renderer is set.
 void ShowScreenSize(float& width, float& height);

@@ -3,7 +3,12 @@
 // process, so every size gets a fresh renderer and start-up, and reports per scene
 //   sN_fps      the scene's median frames per second
 //   sN_worst    its worst frame against its median frame time (the goal is 3 or less)
-// and for the whole run show_fps, worst_ms and peak_rss_mb (the child's peak resident memory).
+//   sN_floor    its median frame time against its fill floor (floor_ratio: the fragments of a
+//               median frame at the fill rate of textured additive layers drawn in the run)
+//   sN_frags    fragments, sN_verts vertices and sN_draws draw calls of a median frame
+// and for the whole run show_fps, worst_ms, peak_rss_mb (the child's peak resident memory),
+// bare_rss_mb (that of a bare GL context, which the tool measures) and fill_mps (the
+// calibration's M fragments per second).
 //   BM_Timedemo/640/480     the show at 640 x 480
 //   BM_Timedemo/1024/768    the show at 1024 x 768
 // The step is 1/15 s of music (VELORIN_BENCH_TIMEDEMO_FPS sets another); run it pinned to the
@@ -103,12 +108,18 @@ void BM_Timedemo(benchmark::State& state) {
         const std::string name = "s" + std::to_string(scene);
         state.counters[name + "_fps"] = median;
         state.counters[name + "_worst"] = median > 0.0 ? worst * median / 1000.0 : 0.0;
+        state.counters[name + "_floor"] = numberAfter(report, "floor_ratio", at);
+        state.counters[name + "_frags"] = numberAfter(report, "fragments", at);
+        state.counters[name + "_verts"] = numberAfter(report, "vertices", at);
+        state.counters[name + "_draws"] = numberAfter(report, "draw_calls", at);
         ++at;
     }
     const std::size_t show = report.find("\"show\": ");
     state.counters["show_fps"] = numberAfter(report, "median_fps", show);
     state.counters["worst_ms"] = numberAfter(report, "worst_ms", show);
     state.counters["peak_rss_mb"] = static_cast<double>(peakKib) / 1024.0;
+    state.counters["bare_rss_mb"] = numberAfter(report, "bare_context_rss_mb", show);
+    state.counters["fill_mps"] = numberAfter(report, "fill_rate_mps", show);
 }
 
 BENCHMARK(BM_Timedemo)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/Log.h"
 #include "demo/Timeline.h"
 #include "resources/JpegTexture.h"
 #include "resources/TempFile.h"
@@ -90,15 +91,20 @@ Mat4 scene11GroupFrame(const Scene11Angles& angles) {
 
 bool Scene11Load() {
     TempFile holder;
-    if (!loadJpegTexture(holder.Extract(kRippleEntry), rippleTexture.name, GL_LINEAR, GL_LINEAR,
-                         GL_TEXTURE_2D, GL_TEXTURE_2D)) {
+    const char* ripplePath = holder.Extract(kRippleEntry);
+    if (!loadJpegTexture(ripplePath, rippleTexture.name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D,
+                         GL_TEXTURE_2D)) {
+        LastErrorText = jpegLoadFailureText(ripplePath);
         return false;
     }
     for (int k = 0; k < 3; ++k) {
         positions[k] = scene11CreaturePosition(k);
         Mat4 placement;
         placement.setTranslation(positions[k]);
-        creatures[k].load(placement);
+        // The scene draws on without a creature that did not load: one line says so.
+        if (!creatures[k].load(placement)) {
+            LogNote("%s; scene 11 draws without creature %d", creatures[k].failureText(), k);
+        }
     }
     return true;
 }

@@ -174,9 +174,12 @@ void Scene2FirstFrame() {
     KillTimer(nullptr, KeptParticleTimer());
     KeepParticleTimer(0);
     InitParticleField(4, 240, 1.0f);
-    quadric = gluNewQuadric();
-    gluQuadricNormals(quadric, GLU_SMOOTH);
-    gluQuadricTexture(quadric, GL_TRUE);
+    // Made once: the warm-up runs this step before the show runs it again.
+    if (quadric == nullptr) {
+        quadric = gluNewQuadric();
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluQuadricTexture(quadric, GL_TRUE);
+    }
     // The ring's strip is the same every frame: built once, replayed for each ring.
     if (ringList == 0) {
         ringList = glGenLists(1);

@@ -223,32 +223,6 @@ bool OnLoudBeat() {
     return sound->GetSpectrumValue(1) > 0.2f;
 }
 
-// Whether the white flash, drawn with the blend function now current, turns every pixel of
-// the band pure white whatever lies below: it adds at least its own (white) colour.
-bool FlashWhitesOut() {
-    GLint source = 0;
-    GLint destination = 0;
-    glGetIntegerv(GL_BLEND_SRC, &source);
-    glGetIntegerv(GL_BLEND_DST, &destination);
-    return destination == GL_ONE && (source == GL_SRC_COLOR || source == GL_ONE);
-}
-
-// The depth the knot, the column and the shaft leave, without their colour: on a frame the
-// flash whites out only the depth decides where the flash lands. Needs what DrawKnot and
-// DrawColumnAndShaft need; leaves fog enabled and lighting disabled as they do, and light 0
-// placed by the column's list.
-void DrawKnotColumnAndShaftDepth(float t) {
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    knot.draw();
-    glCallList(columnList);
-    DrawShaft((kDrop - t) * 1.5f, 0.0f);
-    glPopAttrib();
-    glEnable(GL_FOG);
-}
-
 // The white flash over the band and a new camera throw.
 void FlashAndThrowCamera() {
     glDisable(GL_TEXTURE_2D);
@@ -356,16 +330,10 @@ void Scene3Draw() {
     PlaceParticlesRising();
     MorphOnBeat(t);
     // Every loud beat after the drop flashes the band white (bin 1 of the spectrum above
-    // 0.2). When the flash covers everything in white, only the depth of the solid objects
-    // shows through (where they lie in front of the flash); the colour layers are skipped.
+    // 0.2), over everything drawn before it.
     const bool flash = t > kDrop && OnLoudBeat();
-    const bool whiteOut = flash && FlashWhitesOut();
-    if (whiteOut) {
-        DrawKnotColumnAndShaftDepth(t);
-    } else {
-        DrawKnot(t);
-        DrawColumnAndShaft(t);
-    }
+    DrawKnot(t);
+    DrawColumnAndShaft(t);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -379,20 +347,12 @@ void Scene3Draw() {
         // No blend function or colour of their own: the bolts take what the earlier steps
         // left, colour (1, 1, 1, 0.5) from the end of the last frame and the title bars'
         // additive (GL_SRC_COLOR, GL_ONE) from the last frame before the drop.
-        if (whiteOut) {
-            Matrix4 modelView;
-            glGetFloatv(GL_MODELVIEW_MATRIX, modelView.m);
-            bolts.update(modelView);
-        } else {
-            DrawBolts();
-        }
+        DrawBolts();
     }
 
     glBindTexture(GL_TEXTURE_2D, sparkTexture);
     glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
-    if (!whiteOut) {
-        DrawParticleSprites(11.0f, 0.21f);
-    }
+    DrawParticleSprites(11.0f, 0.21f);
     glColor4f(1.0f, 1.0f, 1.0f, 0.7f);
 
     if (flash) {

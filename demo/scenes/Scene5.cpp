@@ -4,15 +4,19 @@
 #include "demo/Timeline.h"
 #include "models/3ds/LoadScene3ds.h"
 #include "models/3ds/Scene3dsPlayer.h"
+#include "resources/DataPack.h"
+#include "resources/LoadFailureText.h"
 #include "resources/MaterialTextures.h"
 #include "resources/PackTexture.h"
 #include "resources/TempFile.h"
+#include "toolkit/ShowContext.h"
 #include "toolkit/StateSnapshot.h"
 #include "effects/ScreenEffects.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,14 +29,57 @@ constexpr float kStartTime = 85.4f;
 Scene3ds studioScene;
 uint32_t logoTexture = 0;
 
-// Reads the scene from a temporary copy of its pack entry, which the holder removes.
+constexpr char kSceneKind[] = "3D Studio scene";
+constexpr uint16_t kMainChunk = 0x4D4D;
+constexpr uint32_t kChunkHeaderSize = 6;
+
+// What is wrong with the scene file's bytes before it is read: not a 3D Studio file, or its
+// main chunk longer or shorter than the entry. Null when the main chunk is whole.
+std::string MainChunkFault(const uint8_t* data, uint32_t size) {
+    if (size < kChunkHeaderSize || (data[0] | (data[1] << 8)) != kMainChunk) {
+        return "it is not a 3D Studio file";
+    }
+    const uint32_t length = static_cast<uint32_t>(data[2]) | (data[3] << 8) | (data[4] << 16) |
+                            (static_cast<uint32_t>(data[5]) << 24);
+    if (length < kChunkHeaderSize || length > size) {
+        return "its main chunk is cut short (" + std::to_string(size) + " of " +
+               std::to_string(length) + " bytes)";
+    }
+    return std::string();
+}
+
+// Reads the scene from a temporary copy of its pack entry, which the holder removes. False,
+// with LastErrorText naming the entry and the fault, when the entry is missing, cannot be
+// written out, or is damaged (cut short, or holding no object).
 bool ReadStudioScene() {
+    uint32_t size = 0;
+    const uint8_t* data = PackEntryData(kSceneEntry, size);
+    if (data == nullptr) {
+        LastErrorText = PackEntryFailureText(kSceneEntry, kSceneKind, nullptr);
+        return false;
+    }
+    const std::string fault = MainChunkFault(data, size);
+    if (!fault.empty()) {
+        LastErrorText = PackEntryFailureText(kSceneEntry, kSceneKind, fault.c_str());
+        return false;
+    }
     TempFile file;
     const char* path = file.Extract(kSceneEntry);
     if (path == nullptr) {
+        LastErrorText = EntryFailureText(nullptr, kSceneKind, nullptr);
         return false;
     }
     LoadScene3ds(studioScene, path, kLoadScale);
+    if (studioScene.chunksCut > 0) {
+        const std::string reason = std::to_string(studioScene.chunksCut) +
+                                   " of its chunks are cut short or run past their parent";
+        LastErrorText = EntryFailureText(path, kSceneKind, reason.c_str());
+        return false;
+    }
+    if (studioScene.objectCount == 0) {
+        LastErrorText = EntryFailureText(path, kSceneKind, "it holds no object");
+        return false;
+    }
     return true;
 }
 
@@ -51,15 +98,16 @@ void PrepareStudioScene() {
 } // namespace
 
 bool Scene5Load() {
-    if (ReadStudioScene()) {
-        MaterialTextures.assign(studioScene.mapNameCount, 0);
-        std::vector<char*> names(studioScene.mapNameCount);
-        for (uint16_t i = 0; i < studioScene.mapNameCount; ++i) {
-            names[i] = studioScene.mapNames[i];
-        }
-        LoadMaterialTextures(studioScene.mapNameCount, names.data(), MaterialTextures.data());
-        PrepareStudioScene();
+    if (!ReadStudioScene()) {
+        return false;
     }
+    MaterialTextures.assign(studioScene.mapNameCount, 0);
+    std::vector<char*> names(studioScene.mapNameCount);
+    for (uint16_t i = 0; i < studioScene.mapNameCount; ++i) {
+        names[i] = studioScene.mapNames[i];
+    }
+    LoadMaterialTextures(studioScene.mapNameCount, names.data(), MaterialTextures.data());
+    PrepareStudioScene();
     studioScene.startTime = kStartTime;
     logoTexture = PackTexture(kLogoEntry);
     return true;

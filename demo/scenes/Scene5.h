@@ -12,8 +12,9 @@ class StateSnapshot;
 // Extracts pack entry 32 to a temporary file, reads it as the 3D Studio scene (scale 0.01),
 // removes the file, loads the material textures, prepares the camera and every object and
 // combines each object's matrix with its parent's; then sets the animation's start time and
-// loads the logo (pack entry 33). When the entry cannot be extracted the scene stays empty
-// and only the logo is drawn. Always true.
+// loads the logo (pack entry 33). False, with LastErrorText naming the pack and the entry,
+// when the entry is missing, cannot be written to a temporary file, or is damaged (not a
+// 3D Studio file, its main chunk cut short, chunks cut short inside it, or no object in it).
 bool Scene5Load();
 // Fog, lighting, the letter-box viewport and the texture environment.
 void Scene5FirstFrame();

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "demo/Timeline.h"
@@ -12,6 +13,7 @@
 #include "models/lwo/LwoMesh.h"
 #include "models/lwo/LwoObject.h"
 #include "resources/JpegTexture.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
@@ -70,14 +72,35 @@ int32_t pulseAngle = 359;
 unsigned viewWidth = 0;
 unsigned viewHeight = 0;
 
+// False with LastErrorText naming the entry when the picture cannot be loaded.
 bool loadTexture(const char* path, uint32_t& name) {
-    return loadJpegTexture(path, name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D);
+    if (loadJpegTexture(path, name, GL_LINEAR, GL_LINEAR, GL_TEXTURE_2D, GL_TEXTURE_2D)) {
+        return true;
+    }
+    LastErrorText = jpegLoadFailureText(path);
+    return false;
+}
+
+constexpr char kCutShort[] = "the file ends before its last chunk does";
+
+// False with LastErrorText naming the entry behind path and what is wrong with the object.
+bool modelFailed(const char* path, const char* reason) {
+    LastErrorText = EntryFailureText(path, "LightWave object", reason);
+    return false;
+}
+
+// Reads the object; false with LastErrorText set when it is refused or cut short.
+bool loadWholeModel(LwoObject& object, const char* path) {
+    if (!object.load(path)) {
+        return modelFailed(path, object.failureReason().c_str());
+    }
+    return !object.ranOutOfData() || modelFailed(path, kCutShort);
 }
 
 // The hall from entry 2, with the later wall picture in its part's texture record.
 bool loadHall(TempFile& holder) {
     LwoObject hallObject;
-    if (!hallObject.load(holder.Extract(kHallEntry))) {
+    if (!loadWholeModel(hallObject, holder.Extract(kHallEntry))) {
         return false;
     }
     LwoMesh& hall = SharedHall();
@@ -97,12 +120,21 @@ bool loadHall(TempFile& holder) {
 
 // The tube's path (layer 0, turned round) and the tentacle paths (layers 1 to 8).
 bool loadPaths(TempFile& holder) {
-    if (!pathsModel.load(holder.Extract(kPathsEntry)) || pathsModel.layerCount() < 1 + kTentacles) {
+    const char* path = holder.Extract(kPathsEntry);
+    if (!loadWholeModel(pathsModel, path)) {
         return false;
+    }
+    if (pathsModel.layerCount() < 1 + kTentacles) {
+        const std::string reason = "it has " + std::to_string(pathsModel.layerCount()) +
+                                   " layers, the tube and tentacle paths need " +
+                                   std::to_string(1 + kTentacles);
+        return modelFailed(path, reason.c_str());
     }
     for (uint32_t i = 0; i <= kTentacles; ++i) {
         if (pathsModel.layers[i].points.size() < 2) {
-            return false;
+            const std::string reason =
+                "layer " + std::to_string(i) + " has fewer than two points for its path";
+            return modelFailed(path, reason.c_str());
         }
     }
     const std::vector<Vec3>& tube = pathsModel.layers[0].points;
@@ -240,7 +272,10 @@ bool Scene7Load() {
         !loadTexture(holder.Extract(kBallEntry), ballTexture.name)) {
         return false;
     }
-    if (!SharedCameraPath().load(holder.Extract(kCameraEntry))) {
+    const char* cameraPath = holder.Extract(kCameraEntry);
+    if (!SharedCameraPath().load(cameraPath)) {
+        LastErrorText = EntryFailureText(cameraPath, "camera path",
+                                         "it is not a LightWave object with camera layers");
         return false;
     }
     if (!followers.loadModel(10, 10, 0.4f, 0.62f, 0.4f, 3.0f, 3.0f,

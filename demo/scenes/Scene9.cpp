@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "common/Log.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/Scene9Script.h"
 #include "demo/scenes/SharedObjects.h"
 #include "models/lwo/LwoObject.h"
 #include "resources/JpegTexture.h"
+#include "resources/LoadFailureText.h"
 #include "resources/TempFile.h"
 #include "resources/TextureRecord.h"
 #include "toolkit/ShowContext.h"
@@ -91,7 +93,16 @@ bool Scene9Load() {
         faceNames[face] = faceTextures[face].name;
     }
     scanner.prepare();
-    model.load(holder.Extract(kModelEntry));
+    // The scene draws on without its model: one line says so.
+    const char* modelPath = holder.Extract(kModelEntry);
+    if (!model.load(modelPath)) {
+        LogNote("%s; scene 9 draws without it",
+                EntryFailureText(modelPath, "LightWave object", model.failureReason().c_str()));
+    } else if (model.ranOutOfData()) {
+        LogNote("%s; scene 9 draws what was read of it",
+                EntryFailureText(modelPath, "LightWave object",
+                                 "the file ends before its last chunk does"));
+    }
     script.scramble(puzzle);
     return true;
 }

@@ -16,7 +16,6 @@ namespace {
 
 ParticleField particleField;
 uintptr_t particleTimer = 0;
-ParticleField savedField;
 
 } // namespace
 
@@ -30,14 +29,6 @@ uintptr_t KeptParticleTimer() {
 
 ParticleField& SharedParticleField() {
     return particleField;
-}
-
-void SaveParticleField() {
-    savedField = particleField;
-}
-
-void RestoreParticleField() {
-    particleField = savedField;
 }
 
 void InitParticleField(uint16_t mode, int16_t count, float parameter) {

@@ -17,9 +17,6 @@ uintptr_t KeptParticleTimer();
 
 // The shared particle field.
 ParticleField& SharedParticleField();
-// A copy of the field, and putting it back (the start-up warm-up's frames re-initialise it).
-void SaveParticleField();
-void RestoreParticleField();
 
 // Set-up with a mode (2 orbiting shell, 3 random phases, 4 rotating spheres, others: count
 // only), a count of at most 250 and a parameter.

@@ -274,20 +274,14 @@ void DrawScene3ds(Scene3ds& scene, float t, const std::vector<uint32_t>& texture
         DrawSceneObject(scene, scene.objects[i], textures);
         glPopMatrix();
     };
-    // The opaque objects are closed and wound counter-clockwise, so their back faces are
-    // always hidden behind their front faces and are culled. The room's shell comes after the
-    // objects standing in front of it, whose depth then hides most of its pixels.
-    glPushAttrib(GL_POLYGON_BIT);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
+    // Every object in index order, both sides of every face: a file says nothing about which
+    // of its objects are closed.
     glColor3f(1.0f, 1.0f, 1.0f);
-    for (int k = 0; k < scene.objectCount; ++k) {
-        const int i = (k + kShellObjects) % scene.objectCount;
+    for (int i = 0; i < scene.objectCount; ++i) {
         if (i != kAdditiveObjects[0] && i != kAdditiveObjects[1]) {
             drawObject(i);
         }
     }
-    glPopAttrib();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -22,8 +22,6 @@
 constexpr float kScene3dsSeconds = 26.5f;
 // Objects drawn in the second, additive pass.
 constexpr int kAdditiveObjects[2] = {19, 41};
-// The first objects are the room's shell (floor, four walls, ceiling), drawn after the others.
-constexpr int kShellObjects = 6;
 
 // Starts the camera and target tracks: a position track with two keys or more sets the
 // camera position (target) to its first key and moves it towards the second; otherwise the

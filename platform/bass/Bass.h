@@ -12,28 +12,34 @@
 // | BASS_StreamCreateFile     | a libsndfile stream: WAV, FLAC, Ogg, Opus, MP3       | 16-bit stream format
 // | BASS_ChannelSetSync       | end-of-stream sync: posted message or callback       | SYNC_END only
 // | BASS_Start                | starts the output (silence until a stream plays)     | full
-// | BASS_StreamPlay           | starts a stream from the next device buffer          | flush = from the start
-// | BASS_ChannelGetPosition   | bytes of the stream's format the device has consumed | monotonic, see below
+// | BASS_StreamPlay           | starts a stream from the next frame handed out       | flush = from the start
+// | BASS_ChannelGetPosition   | bytes of the stream's format played by the clock     | monotonic, see below
 // | BASS_ChannelBytes2Seconds | bytes / (rate x channels x 2)                        | full
 // | BASS_ChannelGetData       | FFT1024 only: 512 magnitudes (FftAnalyser.h)         | Hann, centred sine = 1.0
 // | BASS_ErrorGetCode         | error of the last call (0 = success)                 | numbers below
 // clang-format on
 //
 // Every call except BASS_GetVersion and BASS_ErrorGetCode sets the last error, 0 on success,
-// so the number stays readable until the next call. All calls come from one thread; output,
-// decoding and end syncs run on the device's thread.
+// so the number stays readable until the next call. All calls come from one thread; decoding,
+// mixing and end syncs run on the output's pump thread.
 //
-// Position: a stream counts the device frames it has handed to the device; between two
-// device buffers the count advances with the wall clock at the device rate, never past what
-// was handed out, and it never goes backwards. The device count is converted to frames of the
-// stream's own rate and to bytes of its 16-bit format. When the stream ends the position
-// stays at its exact length. A stream with BASS_STREAM_AUTOFREE releases its decoder when it
-// ends, but its handle keeps answering position and spectrum calls until BASS_Free, so the
-// clock never jumps while the end message travels.
+// Position: the open device keeps a clock, the frames of its rate since BASS_Start counted
+// from the wall clock, and a stream's position is that clock since the stream started to
+// play, never past the frames it has handed out, so it never runs ahead of real time on any
+// device. Frames are handed to the device ahead of the clock by a bounded amount (about
+// 0.1 s), from a thread of the layer's own, so a device that takes them faster than real
+// time (ALSA's null device) is fed no faster. A device that stops taking frames (its server
+// gone, unplugged) is reported once on standard error as lost; the clock goes on, streams
+// end and their end syncs fire on time. The clock is converted to frames of the stream's own
+// rate and to bytes of its 16-bit format. When the stream ends the position stays at its
+// exact length. A stream with BASS_STREAM_AUTOFREE releases its decoder when it ends, but its
+// handle keeps answering position and spectrum calls until BASS_Free, so the clock never
+// jumps while the end message travels.
 //
-// The no-sound device (-2) has no output: a thread consumes frames in real time, so streams
-// play, advance and end exactly as on a device. Tests can replace SDL with a null backend
-// whose device consumes frames only when told to (BassTesting.h).
+// The no-sound device (-2) has no output: frames are handed out and discarded on the same
+// clock, so streams play, advance and end exactly as on a device. Tests can replace SDL with
+// a null backend whose clock moves only when told to, its device taking frames or not
+// (BassTesting.h).
 #pragma once
 
 #include <cstdint>
@@ -103,7 +109,7 @@ struct BASS_INFO {
 };
 static_assert(sizeof(BASS_INFO) == 56, "BASS_INFO is 56 bytes");
 
-// Called on the device's thread when a sync without BASS_SYNC_MESSAGE fires.
+// Called on the output's pump thread when a sync without BASS_SYNC_MESSAGE fires.
 using SYNCPROC = void (*)(HSYNC sync, DWORD channel, DWORD data, DWORD user);
 
 // 0x00080001.

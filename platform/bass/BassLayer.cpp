@@ -112,6 +112,10 @@ DWORD BassLayer::init(int device, DWORD freq, DWORD flags, HWND window) {
 bool BassLayer::free() {
     const bool wasOpen = mixer_.isOpen();
     mixer_.close();
+    if (mixer_.outputStuck()) {
+        // Stopping SDL audio would wait for the device left closing (BassOutput.h).
+        sdlAudio_ = false;
+    }
     stopSdlAudio();
     return wasOpen;
 }

@@ -38,11 +38,11 @@ DWORD BassMixer::open(BassOutput::Kind kind, const char* sdlName, DWORD rate, DW
     const int channels = (flags & BASS_DEVICE_MONO) != 0 ? 1 : 2;
     const int bits = (flags & BASS_DEVICE_8BITS) != 0 ? 8 : 16;
     mix_.assign(static_cast<size_t>(BassOutput::kBufferFrames) * channels, 0.0f);
-    const bool opened =
-        output_.open(kind, sdlName, static_cast<int>(rate), channels, bits,
-                     [this](unsigned char* out, size_t frames, bool consumedAtOnce) {
-                         render(out, frames, consumedAtOnce);
-                     });
+    frontier_ = 0;
+    const bool opened = output_.open(
+        kind, sdlName, static_cast<int>(rate), channels, bits,
+        [this](unsigned char* out, size_t frames) { render(out, frames); },
+        [this](uint64_t clock) { tick(clock); });
     if (!opened) {
         return BASS_ERROR_DRIVER;
     }
@@ -52,7 +52,7 @@ DWORD BassMixer::open(BassOutput::Kind kind, const char* sdlName, DWORD rate, DW
 }
 
 void BassMixer::close() {
-    // The device thread takes mutex_ in render, so it is stopped before the lock is taken.
+    // The pump takes mutex_ in render, so it is stopped before the lock is taken.
     output_.close();
     std::lock_guard<std::mutex> lock(mutex_);
     streams_.clear();
@@ -123,7 +123,7 @@ DWORD BassMixer::setSync(DWORD handle, DWORD type, uintptr_t procOrMessage, DWOR
 DWORD BassMixer::play(DWORD handle, bool flush) {
     std::lock_guard<std::mutex> lock(mutex_);
     BassStream* stream = find(handle);
-    if (stream == nullptr || !stream->play(flush)) {
+    if (stream == nullptr || !stream->play(flush, frontier_)) {
         return BASS_ERROR_HANDLE;
     }
     return BASS_OK;
@@ -135,7 +135,7 @@ DWORD BassMixer::position(DWORD handle, QWORD* bytes) {
     if (stream == nullptr) {
         return BASS_ERROR_HANDLE;
     }
-    *bytes = stream->position(BassStream::Clock::now());
+    *bytes = stream->position(output_.clock());
     return BASS_OK;
 }
 
@@ -156,17 +156,24 @@ DWORD BassMixer::spectrum(DWORD handle, float* magnitudes) {
         if (stream == nullptr) {
             return BASS_ERROR_HANDLE;
         }
-        stream->recentMono(BassStream::Clock::now(), mono_);
+        stream->recentMono(output_.clock(), mono_);
     }
     spectrum_.compute(mono_, magnitudes);
     return BASS_OK;
 }
 
-void BassMixer::settle(std::vector<FiredSync>* fired) {
-    for (auto& [handle, stream] : streams_) {
-        for (const BassStream::Sync& sync : stream->settle()) {
-            fired->push_back({sync, handle});
+void BassMixer::tick(uint64_t clock) {
+    std::vector<FiredSync> fired;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [handle, stream] : streams_) {
+            for (const BassStream::Sync& sync : stream->settle(clock)) {
+                fired.push_back({sync, handle});
+            }
         }
+    }
+    if (!fired.empty()) {
+        fire(fired);
     }
 }
 
@@ -182,26 +189,20 @@ void BassMixer::fire(const std::vector<FiredSync>& fired) const {
     }
 }
 
-void BassMixer::render(unsigned char* out, size_t frames, bool consumedAtOnce) {
-    std::vector<FiredSync> fired;
+void BassMixer::render(unsigned char* out, size_t frames) {
     const int channels = output_.channels();
     const bool eightBit = output_.bits() == 8;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        // What the device took last time has been played by now.
-        settle(&fired);
-        const auto now = BassStream::Clock::now();
         const size_t needed = frames * static_cast<size_t>(channels);
         if (mix_.size() < needed) {
             mix_.resize(needed);
         }
         std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(needed), 0.0f);
         for (auto& entry : streams_) {
-            entry.second->render(mix_.data(), frames, channels, now);
+            entry.second->render(mix_.data(), frames, channels);
         }
-        if (consumedAtOnce) {
-            settle(&fired);
-        }
+        frontier_ += frames;
         for (size_t i = 0; i < needed; ++i) {
             if (eightBit) {
                 out[i] = ToUnsigned8(mix_[i]);
@@ -210,8 +211,5 @@ void BassMixer::render(unsigned char* out, size_t frames, bool consumedAtOnce) {
                 std::memcpy(out + 2 * i, &value, sizeof(value));
             }
         }
-    }
-    if (!fired.empty()) {
-        fire(fired);
     }
 }

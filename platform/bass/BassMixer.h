@@ -1,7 +1,8 @@
 // The open device of the music library layer and the streams that play on it: mixes the
-// playing streams into the device's format on the device's thread, fires end syncs once the
-// device has played a stream's last frame, and answers position and spectrum queries on the
-// caller's thread. Every method returns a BASS error number (BASS_OK on success).
+// playing streams into the device's format on the output's pump, fires end syncs there once
+// the output's clock has passed a stream's last frame, and answers position and spectrum
+// queries on the caller's thread from that clock. Every method returns a BASS error number
+// (BASS_OK on success).
 #pragma once
 
 #include <map>
@@ -40,6 +41,9 @@ public:
     DWORD spectrum(DWORD handle, float* magnitudes);
 
     size_t consumeNull(size_t frames) { return output_.consumeNull(frames); }
+    void stallNull(size_t frames) { output_.stallNull(frames); }
+    bool outputLost() const { return output_.lost(); }
+    bool outputStuck() const { return output_.stuck(); }
     const std::vector<unsigned char>& lastNullOutput() const { return output_.lastNullOutput(); }
 
 private:
@@ -48,8 +52,8 @@ private:
         DWORD channel;
     };
 
-    void render(unsigned char* out, size_t frames, bool consumedAtOnce);
-    void settle(std::vector<FiredSync>* fired);
+    void render(unsigned char* out, size_t frames);
+    void tick(uint64_t clock);
     void fire(const std::vector<FiredSync>& fired) const;
     BassStream* find(DWORD handle);
 
@@ -60,6 +64,7 @@ private:
     std::map<HSTREAM, std::unique_ptr<BassStream>> streams_;
     HSTREAM nextStream_ = 1;
     HSYNC nextSync_ = 1;
+    uint64_t frontier_ = 0; // output frames mixed so far
     std::vector<float> mix_;
     FftAnalyser spectrum_;
     float mono_[kSpectrumFftSize] = {};

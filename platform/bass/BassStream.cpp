@@ -7,7 +7,7 @@ BassStream::BassStream(std::unique_ptr<MusicDecoder> decoder, DWORD flags, int d
       sourceRate_(decoder_->sourceRate()), channels_(decoder_->channels()),
       ring_(kRingFrames, 0.0f) {}
 
-bool BassStream::play(bool flush) {
+bool BassStream::play(bool flush, uint64_t frontier) {
     if (freed_) {
         return false;
     }
@@ -18,18 +18,18 @@ bool BassStream::play(bool flush) {
         ended_ = false;
         endPlayed_ = false;
         totalSourceFrames_ = 0;
-        handedBefore_ = 0;
-        handedAfter_ = 0;
+        handed_ = 0;
         lastPlayed_ = 0;
         std::fill(ring_.begin(), ring_.end(), 0.0f);
+        origin_ = frontier;
+    } else if (!playing_) {
+        origin_ = frontier;
     }
     playing_ = true;
     return true;
 }
 
-size_t BassStream::render(float* mix, size_t frames, int deviceChannels, Clock::time_point now) {
-    handedBefore_ = handedAfter_;
-    bufferStart_ = now;
+size_t BassStream::render(float* mix, size_t frames, int deviceChannels) {
     if (!playing_ || ended_) {
         return 0;
     }
@@ -43,7 +43,7 @@ size_t BassStream::render(float* mix, size_t frames, int deviceChannels, Clock::
             mono += in[c];
         }
         mono *= share;
-        ring_[(handedAfter_ + f) % kRingFrames] = mono;
+        ring_[(handed_ + f) % kRingFrames] = mono;
         float* out = &mix[f * static_cast<size_t>(deviceChannels)];
         if (deviceChannels == 1) {
             out[0] += mono;
@@ -52,7 +52,7 @@ size_t BassStream::render(float* mix, size_t frames, int deviceChannels, Clock::
             out[1] += channels_ >= 2 ? in[1] : in[0];
         }
     }
-    handedAfter_ += got;
+    handed_ += got;
     if (decoder_->finished()) {
         ended_ = true;
         totalSourceFrames_ = decoder_->decodedFrames();
@@ -60,13 +60,12 @@ size_t BassStream::render(float* mix, size_t frames, int deviceChannels, Clock::
     return got;
 }
 
-std::vector<BassStream::Sync> BassStream::settle() {
-    handedBefore_ = handedAfter_;
-    if (!ended_ || endPlayed_) {
+std::vector<BassStream::Sync> BassStream::settle(uint64_t clock) {
+    if (!ended_ || endPlayed_ || playedDeviceFrames(clock) < handed_) {
         return {};
     }
     endPlayed_ = true;
-    lastPlayed_ = handedAfter_;
+    lastPlayed_ = handed_;
     if ((flags_ & BASS_STREAM_AUTOFREE) != 0) {
         freed_ = true;
         decoder_.reset();
@@ -74,25 +73,19 @@ std::vector<BassStream::Sync> BassStream::settle() {
     return syncs_;
 }
 
-uint64_t BassStream::playedDeviceFrames(Clock::time_point now) {
-    uint64_t estimate = handedBefore_;
-    if (now > bufferStart_) {
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(now - bufferStart_).count();
-        estimate +=
-            static_cast<uint64_t>(elapsed) * static_cast<uint64_t>(deviceRate_) / 1000000000ull;
+uint64_t BassStream::playedDeviceFrames(uint64_t clock) {
+    if (playing_ && clock > origin_) {
+        lastPlayed_ = std::max(lastPlayed_, std::min(clock - origin_, handed_));
     }
-    estimate = std::min(estimate, handedAfter_);
-    lastPlayed_ = std::max(lastPlayed_, estimate);
     return lastPlayed_;
 }
 
-QWORD BassStream::position(Clock::time_point now) {
+QWORD BassStream::position(uint64_t clock) {
     const uint64_t frameBytes = 2ull * static_cast<uint64_t>(channels_);
     if (endPlayed_) {
         return totalSourceFrames_ * frameBytes;
     }
-    const uint64_t device = playedDeviceFrames(now);
+    const uint64_t device = playedDeviceFrames(clock);
     uint64_t source =
         device * static_cast<uint64_t>(sourceRate_) / static_cast<uint64_t>(deviceRate_);
     const uint64_t known = ended_ ? totalSourceFrames_ : decoder_->decodedFrames();
@@ -105,13 +98,13 @@ double BassStream::bytesToSeconds(QWORD bytes) const {
            (static_cast<double>(sourceRate_) * 2.0 * static_cast<double>(channels_));
 }
 
-void BassStream::recentMono(Clock::time_point now, float* samples) {
+void BassStream::recentMono(uint64_t clock, float* samples) {
     std::fill(samples, samples + kSpectrumFftSize, 0.0f);
     if (endPlayed_) {
         return;
     }
-    const uint64_t end = playedDeviceFrames(now);
-    const uint64_t oldestKept = handedAfter_ > kRingFrames ? handedAfter_ - kRingFrames : 0;
+    const uint64_t end = playedDeviceFrames(clock);
+    const uint64_t oldestKept = handed_ > kRingFrames ? handed_ - kRingFrames : 0;
     for (int n = 0; n < kSpectrumFftSize; ++n) {
         const uint64_t back = static_cast<uint64_t>(kSpectrumFftSize - n);
         if (end >= back && end - back >= oldestKept) {

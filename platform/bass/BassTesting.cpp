@@ -10,6 +10,14 @@ DWORD BassNullConsume(DWORD frames) {
     return static_cast<DWORD>(BassLayer::instance().mixer().consumeNull(frames));
 }
 
+void BassNullStall(DWORD frames) {
+    BassLayer::instance().mixer().stallNull(frames);
+}
+
+bool BassOutputLost() {
+    return BassLayer::instance().mixer().outputLost();
+}
+
 const std::vector<unsigned char>& BassNullLastOutput() {
     return BassLayer::instance().mixer().lastNullOutput();
 }

@@ -8,7 +8,7 @@
 
 enum class BassBackend {
     Sdl,  // SDL audio devices (the default)
-    Null, // a fixed device list; output is consumed only by BassNullConsume
+    Null, // a fixed device list; its clock moves only by BassNullConsume and BassNullStall
 };
 
 struct BassNullDevice {
@@ -20,10 +20,17 @@ struct BassNullDevice {
 // before the first BASS_GetDeviceDescription; the description list is rebuilt from it.
 void BassSelectBackend(BassBackend backend, const std::vector<BassNullDevice>& devices = {});
 
-// Null backend: the device asks for and instantly plays frames (at the device rate) from the
-// streams, then any end sync that became due fires on this thread. Returns the frames
-// rendered, 0 when no null device is open and started.
+// Null backend: frames frames of the device's clock pass (at the device rate) while the device
+// takes and plays them; any end sync that became due fires on this thread. Returns the frames
+// taken, 0 when no null device is open and started.
 DWORD BassNullConsume(DWORD frames);
+
+// Null backend: frames frames of the device's clock pass while the device takes nothing (a
+// sink that stopped consuming): streams play on, end syncs fire as they become due.
+void BassNullStall(DWORD frames);
+
+// Whether the open device was lost (it took nothing for a while, or SDL reported it gone).
+bool BassOutputLost();
 
 // The samples of the last BassNullConsume in the device format (interleaved; 8-bit samples are
 // unsigned bytes, 16-bit ones native-endian).

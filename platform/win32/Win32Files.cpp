@@ -22,6 +22,15 @@ constexpr size_t kPrefixLength = 3;
 constexpr UINT kUniqueRange = 0x10000;
 constexpr uintptr_t kFileHandleBase = 0x1000;
 
+// The errno of the thread's last failed file call.
+thread_local DWORD lastError = 0;
+
+// Keeps errno as the thread's last error and passes the failure result on.
+template <typename Result> Result failWithErrno(Result result) {
+    lastError = static_cast<DWORD>(errno);
+    return result;
+}
+
 HANDLE HandleForDescriptor(int fd) {
     return reinterpret_cast<HANDLE>(kFileHandleBase + static_cast<uintptr_t>(fd));
 }
@@ -117,11 +126,12 @@ UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR name) 
             if (errno == EEXIST) {
                 continue;
             }
-            return 0;
+            return failWithErrno(0u);
         }
         bool ok = fchmod(fd, kPrivateMode) == 0;
         ok = close(fd) == 0 && ok;
         if (!ok) {
+            lastError = static_cast<DWORD>(errno);
             unlink(path.c_str());
             return 0;
         }
@@ -171,13 +181,18 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, void* security, D
     default:
         return INVALID_HANDLE_VALUE;
     }
-    int fd = open(name, openFlags, kPrivateMode);
+    // Opened without waiting (a FIFO would wait for its other end), then made blocking again
+    // for the reads and writes.
+    int fd = open(name, openFlags | O_NONBLOCK, kPrivateMode);
     if (fd < 0) {
-        return INVALID_HANDLE_VALUE;
+        return failWithErrno(INVALID_HANDLE_VALUE);
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
         close(fd);
+        lastError = static_cast<DWORD>(reason);
         return INVALID_HANDLE_VALUE;
     }
     Win32State& state = Win32GlobalState();
@@ -203,6 +218,7 @@ BOOL WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* 
             continue;
         }
         if (count <= 0) {
+            lastError = count < 0 ? static_cast<DWORD>(errno) : static_cast<DWORD>(EIO);
             break;
         }
         done += static_cast<DWORD>(count);
@@ -230,7 +246,7 @@ BOOL ReadFile(HANDLE file, void* data, DWORD size, DWORD* read, void* overlapped
             continue;
         }
         if (count < 0) {
-            return FALSE;
+            return failWithErrno(FALSE);
         }
         if (count == 0) {
             break; // end of file: success with fewer bytes
@@ -254,14 +270,70 @@ BOOL CloseHandle(HANDLE handle) {
         }
         state.files.erase(fd);
     }
-    return close(fd) == 0 ? TRUE : FALSE;
+    return close(fd) == 0 ? TRUE : failWithErrno(FALSE);
 }
 
 BOOL DeleteFileA(LPCSTR name) {
     if (name == nullptr || name[0] == '\0') {
         return FALSE;
     }
-    return unlink(name) == 0 ? TRUE : FALSE;
+    return unlink(name) == 0 ? TRUE : failWithErrno(FALSE);
+}
+
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags) {
+    if (existing == nullptr || newName == nullptr) {
+        return FALSE;
+    }
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        // Refuses an existing new name: link, then drop the old name.
+        if (link(existing, newName) != 0) {
+            return failWithErrno(FALSE);
+        }
+        return unlink(existing) == 0 ? TRUE : failWithErrno(FALSE);
+    }
+    return rename(existing, newName) == 0 ? TRUE : failWithErrno(FALSE);
+}
+
+DWORD GetFileType(HANDLE file) {
+    const int fd = DescriptorFor(file);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return FILE_TYPE_DISK;
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return FILE_TYPE_CHAR;
+    }
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+        return FILE_TYPE_PIPE;
+    }
+    return FILE_TYPE_UNKNOWN;
+}
+
+DWORD GetFileSize(HANDLE file, DWORD* high) {
+    if (high != nullptr) {
+        *high = 0;
+    }
+    const int fd = DescriptorFor(file);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size < 0) {
+        return INVALID_FILE_SIZE;
+    }
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    if (high != nullptr) {
+        *high = static_cast<DWORD>(size >> 32);
+    }
+    return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+DWORD GetLastError() {
+    return lastError;
+}
+
+const char* SystemErrorText(DWORD code) {
+    return std::strerror(static_cast<int>(code));
 }
 
 } // extern "C"

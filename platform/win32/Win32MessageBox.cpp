@@ -1,5 +1,5 @@
 // MessageBoxA: a modal GTK message box where GTK can open the display, SDL's own box where
-// it cannot, "TITLE: text" on standard error where no display exists, or the test recorder
+// it cannot, and "TITLE: text" on standard error in every case; or the test recorder alone
 // while one is set.
 #include "platform/win32/Win32Internal.h"
 #include "platform/win32/Win32MessageBoxGtk.h"
@@ -66,21 +66,19 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         recorder(body, title);
         return IDOK;
     }
+    // The text goes to standard error as well, where a user who started the program from a
+    // terminal (or a service manager's log) finds it after the box has gone.
+    WriteToStandardError(title, body);
     if (showBox) {
         if (cursorHidden) {
             SDL_ShowCursor(SDL_ENABLE); // the user has to reach the button
         }
-        int shown =
-            Win32ShowGtkMessageBox(title, body, type)
-                ? 0
-                : SDL_ShowSimpleMessageBox(SdlFlagsFor(type), title.c_str(), body.c_str(), parent);
+        if (!Win32ShowGtkMessageBox(title, body, type)) {
+            SDL_ShowSimpleMessageBox(SdlFlagsFor(type), title.c_str(), body.c_str(), parent);
+        }
         if (cursorHidden) {
             SDL_ShowCursor(SDL_DISABLE);
         }
-        if (shown == 0) {
-            return IDOK;
-        }
     }
-    WriteToStandardError(title, body);
     return IDOK;
 }

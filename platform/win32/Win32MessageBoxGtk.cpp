@@ -1,7 +1,9 @@
 #include "platform/win32/Win32MessageBoxGtk.h"
 
 #include "platform/win32/Win32DialogGtk.h"
+#include "platform/win32/Win32Internal.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -36,6 +38,12 @@ const char* IconNameFor(UINT type) {
     }
 }
 
+// A termination signal closes the box as its OK button would.
+gboolean OnTerminationSignal(gint, GIOCondition, gpointer box) {
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
 
 bool Win32ShowGtkMessageBox(const std::string& caption, const std::string& text, UINT type) {
@@ -63,7 +71,13 @@ bool Win32ShowGtkMessageBox(const std::string& caption, const std::string& text,
     gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK));
     // Return presses the focused OK button; Escape gives GTK_RESPONSE_DELETE_EVENT.
+    // A termination signal, caught before the box or while it is up, closes it as OK does.
+    const int wake = Win32TerminationWakeDescriptor();
+    const guint watch = wake >= 0 ? g_unix_fd_add(wake, G_IO_IN, OnTerminationSignal, box) : 0;
     gtk_dialog_run(GTK_DIALOG(box));
+    if (watch != 0 && g_main_context_find_source_by_id(nullptr, watch) != nullptr) {
+        g_source_remove(watch);
+    }
     gtk_widget_destroy(box);
     while (gtk_events_pending()) {
         gtk_main_iteration();

@@ -14,17 +14,29 @@
 
 namespace {
 
+// How long the shutdown that a first signal began may still take once a second one came.
+constexpr unsigned kShutdownGraceSeconds = 10;
+
 std::atomic<int> caughtSignal{0};
 int wakePipe[2] = {-1, -1};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free state");
 
+// The grace time ran out: the process ends the way the first signal ends it by default.
+void OnShutdownOverdue(int) {
+    const int number = caughtSignal.load();
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
 void OnTermination(int number) {
     int none = 0;
     if (!caughtSignal.compare_exchange_strong(none, number)) {
-        // The second request: the process ends now, the way the signal ends it by default.
-        signal(number, SIG_DFL);
-        raise(number);
+        // A later request while the first one's shutdown runs: the shutdown goes on (it
+        // removes the temporary files and finishes or removes what it was writing), and is
+        // only cut short if it has not ended within the grace time.
+        signal(SIGALRM, OnShutdownOverdue);
+        alarm(kShutdownGraceSeconds);
         return;
     }
     if (wakePipe[1] >= 0) {
@@ -47,8 +59,9 @@ void Win32CatchTerminationSignals() {
         action.sa_handler = OnTermination;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaction(number, &action, nullptr);
+        }
     });
 }
 

@@ -216,6 +216,20 @@ void Win32AdvanceVirtualClock(DWORD milliseconds) {
     state.virtualNow += milliseconds;
 }
 
+void Win32KeepTimers() {
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.keptTimers = state.timers;
+    state.keptNextTimerId = state.nextTimerId;
+}
+
+void Win32RestoreTimers() {
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.timers = state.keptTimers;
+    state.nextTimerId = state.keptNextTimerId;
+}
+
 int Win32WindowCount() {
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);

@@ -76,6 +76,8 @@ struct Win32State {
     int quitCode = 0;
     std::vector<Win32TimerRecord> timers;
     UINT_PTR nextTimerId = 1;
+    std::vector<Win32TimerRecord> keptTimers; // Win32KeepTimers
+    UINT_PTR keptNextTimerId = 1;
 
     int cursorCounter = 0;
 

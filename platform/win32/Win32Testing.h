@@ -71,6 +71,10 @@ void Win32AllowNullContexts(bool allow);
 // which moves only through Win32AdvanceVirtualClock. Timers are due by the same clock.
 void Win32SetVirtualClock(bool enabled, DWORD startMilliseconds = 0);
 void Win32AdvanceVirtualClock(DWORD milliseconds);
+// A copy of every timer as it stands (id, period, due time), and putting that copy back:
+// timers set, killed or fired in between are as they were at the keep.
+void Win32KeepTimers();
+void Win32RestoreTimers();
 
 // Injects a window-system event as the backend would deliver it (null backend).
 void Win32InjectKey(HWND window, WPARAM virtualKey);

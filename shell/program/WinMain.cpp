@@ -9,6 +9,7 @@
 
 #include "common/Log.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/Win32Signals.h"
 #include "shell/InitializeEngine.h"
 #include "shell/MainWindow.h"
 #include "shell/RendererHost.h"
@@ -41,6 +42,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         break;
     }
 
+    // Loading and the warm-up end early once a termination signal came.
+    SetShowStopCheck([] { return Win32TerminationSignal() != 0; });
     Log log("CVDebug.log");
     int exitCode = kUserEndedExitCode;
     {

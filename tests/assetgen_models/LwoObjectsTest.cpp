@@ -578,8 +578,10 @@ TEST(Scene9Object, IsOneLargeClosedLayerWithOutwardNormals) {
     for (const P3& q : p) {
         reach = std::max(reach, length(q));
     }
-    EXPECT_GT(2.0f * reach, 8.0f);
-    EXPECT_LT(2.0f * reach, 11.0f);
+    // Far enough out that, tumbling at (-2, 0, -13) before a 90 degree camera, its lines cross
+    // the scanner's fourth lens above the centre; not so far that it reaches the camera.
+    EXPECT_GT(reach, 9.0f);
+    EXPECT_LT(reach, 11.0f);
 }
 
 } // namespace

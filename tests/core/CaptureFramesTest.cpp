@@ -21,6 +21,7 @@
 #include "tests/support/PackPicture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/capture/PngFile.h"
 
 extern char** environ;
@@ -377,25 +378,24 @@ TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
 }
 
 // A video written onto a file system that fills up is a failure (exit 1) with ffmpeg's
-// reason. The small file system is a tmpfs mounted in a mount namespace of the tool's own.
+// reason, and the incomplete file is removed. The small file system is a tmpfs mounted in a
+// mount namespace of the tool's own.
 TEST(CaptureToolTest, VideoOntoAFullDiskFails) {
-    if (runProgram("/usr/bin/unshare", {"-m", "/bin/true"}, environ, ProgramOutput::Discarded) !=
-        0) {
+    if (!smallDisksAvailable()) {
         GTEST_SKIP() << "no mount namespace for a small file system here";
     }
     const ScratchDir folder("core_fulldisk");
     const std::string dir = folder.path().string();
-    const std::string script = "mount -t tmpfs -o size=64k tmpfs \"$1\" && shift && exec \"$@\"";
     std::string output;
-    const int code = runProgramCollecting(
-        "/usr/bin/unshare",
-        {"-m",     "/bin/sh", "-c",       script,  "sh",       dir,       captureTool(),
-         "--size", "320x240", "--scenes", "12",    "--replay", "scene",   "--from",
-         "228",    "--to",    "229.5",    "--fps", "31",       "--video", dir + "/finale.mp4"},
-        environ, output);
+    const int code = runOnSmallDisk(dir, 64,
+                                    {captureTool(), "--size", "320x240", "--scenes", "12",
+                                     "--replay", "scene", "--from", "228", "--to", "229.5", "--fps",
+                                     "31", "--video", dir + "/finale.mp4"},
+                                    environ, output);
     EXPECT_EQ(code, 1) << output;
     EXPECT_NE(output.find("No space left on device"), std::string::npos) << output;
     EXPECT_EQ(output.find("wrote " + dir), std::string::npos) << output;
+    EXPECT_TRUE(leftOnSmallDisk(output).empty()) << output;
 }
 
 } // namespace

@@ -103,6 +103,9 @@ TEST(CaptureOptionsTest, BadArgumentsAreRefused) {
         {"--timedemo", "--out", "d"},
         {"--timedemo", "--at", "1"},
         {"--json", "--at", "1", "--out", "d"},
+        {"--bare-context", "--timedemo"},
+        {"--bare-context", "--out", "d", "--at", "1"},
+        {"--bare-context", "--json"},
     };
     for (const auto& args : bad) {
         CaptureOptions options;
@@ -126,6 +129,10 @@ TEST(CaptureOptionsTest, ValuesAfterAnEqualsSignAndTheTimedemo) {
         << error;
     EXPECT_TRUE(demo.timedemo);
     EXPECT_TRUE(demo.json);
+    CaptureOptions bare;
+    ASSERT_TRUE(parse({"--bare-context", "--size", "320x240"}, bare, error)) << error;
+    EXPECT_TRUE(bare.bareContext);
+    EXPECT_EQ(bare.width, 320);
     CaptureOptions version;
     ASSERT_TRUE(parse({"--version"}, version, error));
     EXPECT_TRUE(version.version);
@@ -206,42 +213,58 @@ TEST(FrameScheduleTest, FullReplayPlaysEveryStepFromZero) {
     EXPECT_EQ(frames.front().time, 0.0);
     EXPECT_EQ(frames.size(), 91u); // 0 .. 59/60, 1.0, 61/60 .. 89/60, 1.5
     expectAscending(frames);
+    for (const ScheduledFrame& f : frames) {
+        EXPECT_TRUE(f.step) << f.time;
+        EXPECT_FALSE(f.small) << f.time;
+    }
 }
 
-TEST(FrameScheduleTest, SceneReplayVisitsEarlierScenesTwice) {
-    const double target = 20.0; // scene 2
-    const auto frames = buildSchedule({target}, ReplayMode::Scene, 50);
-    ASSERT_GE(frames.size(), 3u);
-    EXPECT_DOUBLE_EQ(frames[0].time, 0.0);
-    EXPECT_DOUBLE_EQ(frames[1].time, 14.3 - 0.02);
-    EXPECT_DOUBLE_EQ(frames[2].time, 14.3);
-    EXPECT_EQ(frames.size(), 2u + 1u + 285u); // 14.3 + k / 50 below 20, then 20
-    EXPECT_EQ(outputs(frames), std::vector<double>{target});
+TEST(FrameScheduleTest, ATargetBetweenStepsIsDrawnAsideAndTheStepsGoOn) {
+    const auto frames = buildSchedule({0.51, 1.0}, ReplayMode::Full, 10);
+    ASSERT_EQ(frames.size(), 12u); // 0 .. 0.5, 0.51 aside, 0.6 .. 0.9, 1.0
+    EXPECT_EQ(outputs(frames), (std::vector<double>{0.51, 1.0}));
     expectAscending(frames);
-    for (const ScheduledFrame& f : frames) {
-        if (f.time >= 14.3) {
-            EXPECT_EQ(sceneOfTime(f.time), 2);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].step, i != 6) << i;
+    }
+    EXPECT_DOUBLE_EQ(frames[5].time, 0.5);
+    EXPECT_DOUBLE_EQ(frames[7].time, 0.6);
+}
+
+TEST(FrameScheduleTest, ATargetsStepsDoNotDependOnTheOtherTargets) {
+    // The steps before 75 s, alone or after other targets, in both modes.
+    const auto alone = buildSchedule({75.0}, ReplayMode::Full, 31);
+    for (const std::vector<double>& targets : std::vector<std::vector<double>>{
+             {46.0, 75.0}, {12.345, 75.0}, {74.99, 75.0}, {0.0, 30.1, 75.0}}) {
+        for (ReplayMode mode : {ReplayMode::Full, ReplayMode::Scene}) {
+            std::vector<double> steps;
+            for (const ScheduledFrame& f : buildSchedule(targets, mode, 31)) {
+                if (f.step) {
+                    steps.push_back(f.time);
+                }
+            }
+            ASSERT_EQ(steps.size(), alone.size()) << targets.front();
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                EXPECT_DOUBLE_EQ(steps[i], alone[i].time) << i;
+            }
         }
     }
 }
 
-TEST(FrameScheduleTest, SceneReplayOfTheFinaleTouchesEveryScene) {
-    const auto frames = buildSchedule({228.0, 260.0}, ReplayMode::Scene, 60);
-    EXPECT_EQ(outputs(frames), (std::vector<double>{228.0, 260.0}));
-    expectAscending(frames);
-    int seen[13] = {};
+TEST(FrameScheduleTest, SceneReplayDrawsTheStepsSmallUntilJustBeforeTheNextTargetsScene) {
+    const auto frames = buildSchedule({20.0, 75.0}, ReplayMode::Scene, 50); // scenes 2 and 4
+    EXPECT_EQ(frames.size(), buildSchedule({20.0, 75.0}, ReplayMode::Full, 50).size());
+    EXPECT_EQ(outputs(frames), (std::vector<double>{20.0, 75.0}));
     for (const ScheduledFrame& f : frames) {
-        ++seen[sceneOfTime(f.time)];
+        const bool wellBefore =
+            f.time < 14.3 - kFullSizeLead || (f.time > 20.0 && f.time < 71.0 - kFullSizeLead);
+        EXPECT_EQ(f.small, wellBefore && !f.output) << f.time;
     }
-    for (int scene = 1; scene < 12; ++scene) {
-        EXPECT_EQ(seen[scene], 2) << scene;
-    }
-    EXPECT_EQ(seen[12], 1 + 29 + 1 + (32 * 60 - 1) + 1);
 }
 
-TEST(FrameScheduleTest, RepeatedTargetIsRenderedAgain) {
+TEST(FrameScheduleTest, RepeatedTargetIsWrittenOnce) {
     const auto frames = buildSchedule({5.0, 5.0}, ReplayMode::Scene, 60);
-    EXPECT_EQ(outputs(frames), (std::vector<double>{5.0, 5.0}));
+    EXPECT_EQ(outputs(frames), (std::vector<double>{5.0}));
 }
 
 TEST(FrameScheduleTest, RangeTargets) {

@@ -1,8 +1,9 @@
-// velorin-capture stopped from outside and refusing outputs it cannot write. SIGINT and SIGTERM
-// during PNG frames and during a video end the tool with exit code 130 / 143 and a one-line
-// message: no frame after the stop, every PNG complete, a video finished with exactly the
-// frames written (ffprobe counts them), no temporary file left in TMPDIR. An output folder or
-// video file that cannot be written is refused before the show loads, with the system's
+// velorin-capture stopped from outside and refusing outputs it cannot write. SIGINT, SIGTERM
+// and SIGHUP during PNG frames and during a video end the tool with exit code 130 / 143 / 129
+// and a one-line message (also when loading, within 2 s; also when a second SIGTERM follows
+// 10 ms after the first): no frame after the stop, every PNG complete, a video finished with
+// exactly the frames written (ffprobe counts them), no temporary file left in TMPDIR. An output
+// folder or video file that cannot be written is refused before the show loads, with the system's
 // reason on one line and no usage text.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -45,7 +47,10 @@ struct StopSignal {
     const char* name;
     int exitCode;
 };
-constexpr StopSignal kStopSignals[] = {{SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 143}};
+constexpr StopSignal kStopSignals[] = {
+    {SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 143}, {SIGHUP, "SIGHUP", 129}};
+// How long the tool may take to end after a signal, wherever it came.
+constexpr auto kPromptExit = std::chrono::seconds(2);
 
 std::string captureTool() {
     return std::string(VELORIN_BIN_DIR) + "/velorin-capture";
@@ -187,6 +192,46 @@ TEST_F(CaptureStopTest, SignalDuringVideoFinishesItWithTheFramesWritten) {
     }
 }
 
+// A second SIGTERM 10 ms after the first does not cut the stop short: the video is still
+// finished with the frames written, within 2 s, and nothing is left in TMPDIR.
+TEST_F(CaptureStopTest, SecondSignalStillFinishesTheVideo) {
+    const fs::path video = folder_ / "twice.mp4";
+    std::vector<std::string> args = kLongRun;
+    args.insert(args.end(), {"--video", video.string()});
+    startCapture(args);
+    ASSERT_TRUE(waitUntil([&] {
+        std::error_code error;
+        return fs::file_size(video, error) > 0 && !error;
+    })) << process_.output();
+    ASSERT_TRUE(process_.signal(SIGTERM));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    process_.signal(SIGTERM);
+    EXPECT_EQ(process_.waitForExit(kPromptExit), 143) << process_.output();
+    EXPECT_NE(lastLine().find(video.string() + " holds the frames written"), std::string::npos)
+        << lastLine();
+    const int written = framesWritten(kStopSignals[1]);
+    EXPECT_GT(written, 0) << lastLine();
+    EXPECT_EQ(videoFrames(video, folder_), written);
+    expectNoTemporaryFile();
+}
+
+// A signal while the show loads ends the tool between two load steps, within 2 s.
+TEST_F(CaptureStopTest, SignalWhileLoadingEndsTheToolWithinTwoSeconds) {
+    for (const StopSignal& signal : kStopSignals) {
+        std::vector<std::string> args = kLongRun;
+        args.insert(args.end(), {"--out", (folder_ / signal.name).string()});
+        startCapture(args);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(process_.signal(signal.number)) << signal.name;
+        EXPECT_EQ(process_.waitForExit(kPromptExit), signal.exitCode)
+            << signal.name << ": " << process_.output();
+        const std::regex stopped(std::string("^velorin-capture: stopped by ") + signal.name +
+                                 " (while loading|before the first frame|after [0-9]+ of)");
+        EXPECT_TRUE(std::regex_search(lastLine(), stopped)) << lastLine();
+        expectNoTemporaryFile();
+    }
+}
+
 TEST_F(CaptureStopTest, OutputThatCannotBeWrittenIsRefusedBeforeLoadingWithTheReason) {
     const fs::path file = folder_ / "a-file";
     std::ofstream(file) << "not a folder";
@@ -217,6 +262,33 @@ TEST_F(CaptureStopTest, OutputThatCannotBeWrittenIsRefusedBeforeLoadingWithTheRe
         expectNoTemporaryFile();
     }
     EXPECT_EQ(fs::directory_iterator(folder), fs::directory_iterator()) << "nothing made";
+}
+
+// The extracted music leaves the disk once the tool has loaded it (the tool keeps it open):
+// a killed capture leaves nothing in TMPDIR, and a video still gets the music.
+TEST_F(CaptureStopTest, KilledCaptureLeavesNoMusicFileAndVideosKeepTheirSound) {
+    const fs::path frames = folder_ / "killed";
+    std::vector<std::string> args = kLongRun;
+    args.insert(args.end(), {"--out", frames.string()});
+    startCapture(args);
+    ASSERT_TRUE(waitUntil([&] { return pngCount(frames) >= 1; })) << process_.output();
+    ASSERT_TRUE(process_.signal(SIGKILL));
+    EXPECT_EQ(process_.waitForExit(kExitTimeout), -1) << "killed";
+    expectNoTemporaryFile();
+
+    const fs::path video = folder_ / "sound.mp4";
+    startCapture({"--size", "160x120", "--from", "10", "--to", "11", "--fps", "10", "--replay",
+                  "scene", "--video", video.string()});
+    EXPECT_EQ(process_.waitForExit(kExitTimeout), 0) << process_.output();
+    const fs::path report = folder_ / "streams.txt";
+    const std::string command = "ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" +
+                                video.string() + "' > '" + report.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(report);
+    const std::string streams{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("video"), std::string::npos) << streams;
+    expectNoTemporaryFile();
 }
 
 } // namespace

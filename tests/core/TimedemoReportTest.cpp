@@ -51,4 +51,40 @@ TEST(TimedemoReportTest, TextAndJsonCarryEveryLine) {
               "\"worst_ms\": 8.000, \"worst_at\": 0.500}}\n");
 }
 
+TEST(TimedemoReportTest, WorkFiguresGiveMediansAndTheFillFloor) {
+    TimedemoReport report;
+    // Scene 9: three frames of 10, 12 and 30 ms; the median frame draws 2 M fragments.
+    report.add(9, 180.0, 0.010, FrameWork{1.0e6, 5000.0, 40.0, 100.0});
+    report.add(9, 180.1, 0.012, FrameWork{2.0e6, 7000.0, 42.0, 120.0});
+    report.add(9, 180.2, 0.030, FrameWork{9.0e6, 6000.0, 41.0, 110.0});
+    report.setFillRate(400.0e6); // 2 M fragments take 5 ms
+    report.setMemory(180.5, 80.25);
+    const auto lines = report.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].work.fragments, 2.0e6);
+    EXPECT_DOUBLE_EQ(lines[0].work.vertices, 6000.0);
+    EXPECT_DOUBLE_EQ(lines[0].work.drawCalls, 41.0);
+    EXPECT_DOUBLE_EQ(lines[0].work.stateChanges, 110.0);
+    EXPECT_NEAR(lines[0].floorMs, 5.0, 1e-9);
+    EXPECT_NEAR(lines[0].floorRatio, 12.0 / 5.0, 1e-9) << "median frame 12 ms";
+    const std::string json = report.json();
+    EXPECT_NE(json.find("\"fragments\": 2000000, \"vertices\": 6000, \"draw_calls\": 41, "
+                        "\"state_changes\": 110, \"floor_ms\": 5.000, \"floor_ratio\": 2.40"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"fill_rate_mps\": 400.0, \"peak_rss_mb\": 180.5, "
+                        "\"bare_context_rss_mb\": 80.2"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(report.text().find("floor    5.00 ms  x2.40"), std::string::npos) << report.text();
+}
+
+TEST(TimedemoReportTest, NoFloorWithoutAFillRate) {
+    TimedemoReport report;
+    report.add(3, 50.0, 0.010, FrameWork{1.0e6, 100.0, 1.0, 1.0});
+    const auto lines = report.lines();
+    EXPECT_DOUBLE_EQ(lines[0].floorMs, 0.0);
+    EXPECT_DOUBLE_EQ(lines[0].floorRatio, 0.0);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // scripted scenes and a scripted sound interface.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <unistd.h>
 #include <string>
@@ -12,7 +14,9 @@
 #include "resources/PackWriter.h"
 #include "resources/TempFile.h"
 #include "tests/core/ScriptedSound.h"
+#include "tests/support/ScratchDir.h"
 #include "toolkit/ShowContext.h"
+#include "shell/ShellValues.h"
 
 namespace {
 
@@ -167,26 +171,112 @@ TEST_F(TimelineTest, LoadOrderAndLightingLast) {
     EXPECT_EQ(PackImage(), nullptr);
 }
 
-TEST_F(TimelineTest, OnlyScenesSevenNineAndElevenStopTheStart) {
+// Every load step stops the start when it fails, but those of scenes 8 and 12; a step that
+// sets no text gets one naming the scene and the pack, and "data.zpk" does not stay loaded.
+TEST_F(TimelineTest, AllButScenesEightAndTwelveStopTheStart) {
     struct Case {
         int failing;
         bool result;
         std::size_t loads; // load steps run
-    } cases[] = {{7, false, 1},  {9, false, 2}, {11, false, 3}, {8, true, 11},
-                 {12, true, 11}, {1, true, 11}, {6, true, 11}};
+        const char* text;
+    } cases[] = {{7, false, 1, "data2.zpk: scene 7 could not be loaded from it"},
+                 {9, false, 2, nullptr},
+                 {11, false, 3, nullptr},
+                 {8, true, 11, nullptr},
+                 {12, true, 11, nullptr},
+                 {1, false, 6, "data.zpk: scene 1 could not be loaded from it"},
+                 {5, false, 10, nullptr},
+                 {6, false, 11, nullptr}};
     for (const Case& c : cases) {
         calls.clear();
         for (bool& f : failLoad) {
             f = false;
         }
         failLoad[c.failing] = true;
+        ASSERT_TRUE(LoadPack("data2.zpk"));
+        LastErrorText = nullptr;
         EXPECT_EQ(LoadAllScenes(), c.result) << "scene " << c.failing;
+        EXPECT_FALSE(LoadingWasStopped());
         std::size_t loads = 0;
         for (const std::string& call : calls) {
             loads += call[0] == 'L' ? 1 : 0;
         }
         EXPECT_EQ(loads, c.loads) << "scene " << c.failing;
+        if (!c.result) {
+            ASSERT_NE(LastErrorText, nullptr) << "scene " << c.failing;
+            EXPECT_NE(std::string(LastErrorText).find("scene " + std::to_string(c.failing)),
+                      std::string::npos)
+                << LastErrorText;
+        }
+        if (c.text != nullptr) {
+            EXPECT_STREQ(LastErrorText, c.text);
+        }
+        if (c.failing <= 6) {
+            EXPECT_EQ(PackImage(), nullptr) << "scene " << c.failing;
+        }
+        FreePack();
     }
+}
+
+// Without a whole "data.zpk" loading ends before scenes 1 to 6, with the pack's fault.
+TEST_F(TimelineTest, MissingOrDamagedDataPackStopsTheStart) {
+    const ScratchDir scratch("core_timeline");
+    const std::string dir = scratch.path().string();
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    struct Case {
+        const char* what;
+        bool present;
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } cases[] = {
+        {"missing", false, {}, "data.zpk: the pack cannot be read: No such file or directory"},
+        {"empty", true, {}, "data.zpk: the pack is damaged: it is empty"},
+        {"wrong magic",
+         true,
+         {'p', 'i', 'e', 'n', 'i', 'x', 1, 0, 0, 0, 0, 0},
+         "data.zpk: the pack is damaged: it does not start with \"pienia\""},
+        {"size past the end",
+         true,
+         {'p', 'i', 'e', 'n', 'i', 'a', 32, 0, 9, 0, 0, 0, 1, 2},
+         "data.zpk: entry 32 is damaged: its size (9 bytes) runs past the end of the pack (2 "
+         "bytes left)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("data.zpk");
+        if (c.present) {
+            std::FILE* file = std::fopen("data.zpk", "wb");
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), file), c.bytes.size());
+            std::fclose(file);
+        }
+        calls.clear();
+        LastErrorText = nullptr;
+        EXPECT_FALSE(LoadAllScenes());
+        ASSERT_NE(LastErrorText, nullptr);
+        EXPECT_STREQ(LastErrorText, c.text);
+        EXPECT_EQ(calls, (std::vector<std::string>{"L7", "L9", "L11", "L8", "L12"}));
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
+bool stopAfterTwoLoads() {
+    return calls.size() >= 2;
+}
+
+// A stop request ends loading between two steps: no failure, nothing more loaded.
+TEST_F(TimelineTest, StopRequestEndsLoadingBetweenSteps) {
+    SetShowStopCheck(stopAfterTwoLoads);
+    LastErrorText = nullptr;
+    EXPECT_FALSE(LoadAllScenes());
+    SetShowStopCheck(nullptr);
+    EXPECT_TRUE(LoadingWasStopped());
+    EXPECT_EQ(calls, (std::vector<std::string>{"L7", "L9"}));
+    EXPECT_EQ(LastErrorText, nullptr);
+    EXPECT_TRUE(LoadAllScenes());
+    EXPECT_FALSE(LoadingWasStopped());
 }
 
 class MusicStepTest : public TimelineTest {
@@ -207,28 +297,41 @@ protected:
     std::string packPath_;
 };
 
-TEST_F(MusicStepTest, ExtractsEntryOneForTheSoundInterface) {
-    EXPECT_TRUE(LoadShowMusic());
-    EXPECT_EQ(sound_.loadedBytes, "music");
-    EXPECT_EQ(sound_.loadedPath, MusicFile.path());
-    EXPECT_EQ(sound_.errorsShown, 0);
-}
-
-TEST_F(MusicStepTest, RefusedMusicShowsTheSoundError) {
-    sound_.loadResult = false;
-    EXPECT_FALSE(LoadShowMusic());
-    EXPECT_EQ(sound_.errorsShown, 1);
+// The sound interface reads the file in LoadMusic; right after, the file leaves the disk,
+// whether the music was taken or refused.
+TEST_F(MusicStepTest, ExtractsEntryOneForTheSoundInterfaceAndDeletesItOnceLoaded) {
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        sound_.loadResult = taken;
+        sound_.loadedPath.clear();
+        EXPECT_EQ(LoadShowMusic(), taken);
+        EXPECT_EQ(sound_.loadedBytes, "music");
+        EXPECT_NE(sound_.loadedPath.find("VLR"), std::string::npos) << sound_.loadedPath;
+        EXPECT_FALSE(std::filesystem::exists(sound_.loadedPath)) << sound_.loadedPath;
+        EXPECT_STREQ(MusicFile.path(), "");
+        EXPECT_EQ(sound_.errorsShown, taken ? 0 : 1);
+    }
 }
 
 // Without the entry the sound system still gets the call, with an empty path, and its answer
-// decides: a module refuses it and shows its error, the no-sound system accepts it.
+// decides: a module refuses it, and the step fails with a text naming the missing entry (the
+// module's own error, about a corrupt music file, is not shown); the no-sound system accepts
+// it.
 TEST_F(MusicStepTest, MissingEntryLeavesTheAnswerToTheSoundSystem) {
-    FreePack();
+    PackWriter writer;
+    writer.add(0, {1, 2, 3});
+    ASSERT_TRUE(writer.writeFile(packPath_));
+    ASSERT_TRUE(LoadPack(packPath_.c_str()));
     sound_.loadedPath = "unset";
     sound_.loadResult = false;
+    LastErrorText = nullptr;
     EXPECT_FALSE(LoadShowMusic());
     EXPECT_TRUE(sound_.loadedPath.empty());
-    EXPECT_EQ(sound_.errorsShown, 1);
+    EXPECT_EQ(sound_.errorsShown, 0);
+    ASSERT_NE(LastErrorText, nullptr);
+    EXPECT_EQ(std::string(LastErrorText), packPath_ + ": entry 1 (music) is missing");
+    FreePack();
+    sound_.errorsShown = 1;
 
     sound_.loadedPath = "unset";
     sound_.loadResult = true;

@@ -2,8 +2,13 @@
 // --fullscreen open the show without the setup dialog, at the asked size or covering the
 // 1024 x 768 screen, and Escape ends it with exit code 0. A start that fails (a program folder
 // without its packs) shows its "ERROR" boxes as GTK dialogs, which Return and Escape close.
+// Damaged or odd packs end the start with exit code 1 after a box naming the pack and the entry
+// (its text also on standard error), and nothing is left in TMPDIR. SIGHUP, two SIGTERMs 10 ms
+// apart, and SIGTERM while a message box is open end the program within 2 s, leaving nothing.
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "ProgramOnDisplayTest.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
@@ -21,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = std::chrono::seconds(60);
 constexpr auto kExitTimeout = std::chrono::seconds(20);
 constexpr auto kPoll = std::chrono::milliseconds(100);
+// How long the program may take to end after a termination signal.
+constexpr auto kPromptExit = std::chrono::seconds(2);
 // The private display's screen.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -59,6 +67,23 @@ protected:
             std::this_thread::sleep_for(kPoll);
         }
         return 0;
+    }
+
+    // Answers every "ERROR" box with Return until the program ends; returns how many it met.
+    int answerBoxesUntilExit() {
+        int boxes = 0;
+        unsigned long last = 0;
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (Clock::now() < deadline && program_.running()) {
+            const unsigned long box = x_->findViewable("ERROR");
+            if (box != 0 && box != last) {
+                ++boxes;
+                last = box;
+                XWindows::pressKey(box, "Return");
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+        return boxes;
     }
 
     int width_ = 0;
@@ -120,6 +145,94 @@ TEST_F(VelorinOptionsTest, StartFailureBoxesAreGtkDialogsClosedByReturnAndEscape
     }
     EXPECT_GE(boxes, 1);
     EXPECT_NE(program_.waitForExit(kExitTimeout), -1) << program_.output();
+}
+
+struct DamagedStart {
+    const char* name;
+    const char* pack;
+    PackFault fault;
+    int entry;
+    const char* text; // in the box, and on standard error
+};
+
+// Damaged data and odd files end the start with exit code 1 after the box that says what is
+// wrong; a FIFO is refused without waiting for a writer.
+TEST_F(VelorinOptionsTest, DamagedOrOddPacksEndTheStartWithExitCodeOne) {
+    const DamagedStart cases[] = {
+        {"data.zpk a FIFO", "data.zpk", PackFault::Fifo, -1,
+         "ERROR: data.zpk: the pack is not a regular file (a FIFO or socket)"},
+        {"the 3D Studio scene cut", "data.zpk", PackFault::CutEntry, 32,
+         "ERROR: data.zpk: entry 32 (3D Studio scene) is damaged: its main chunk is cut short"},
+        {"the hall model garbage", "data2.zpk", PackFault::GarbageEntry, 2,
+         "ERROR: data2.zpk: entry 2 (LightWave object) is damaged: "},
+        {"data2.zpk missing", "data2.zpk", PackFault::Missing, -1,
+         "ERROR: data2.zpk: the pack cannot be read: No such file or directory"},
+    };
+    const ScratchDir programs("velorin_damaged");
+    int round = 0;
+    for (const DamagedStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = programs.path() / ("program" + std::to_string(++round));
+        ASSERT_TRUE(makeProgramFolder(folder.string(), c.pack, c.fault, c.entry));
+        program_.kill();
+        start({}, folder.string(), "./velorin", {"--window", "--no-sound"});
+        EXPECT_GE(answerBoxesUntilExit(), 1) << program_.output();
+        EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << program_.output();
+        EXPECT_NE(program_.output().find(c.text), std::string::npos) << program_.output();
+        EXPECT_EQ(program_.output().find("Segmentation"), std::string::npos);
+        EXPECT_TRUE(fs::is_empty(tempDir_)) << "left in TMPDIR";
+    }
+}
+
+// A temporary folder that does not exist is named, with the system's reason, not taken for
+// damaged data.
+TEST_F(VelorinOptionsTest, MissingTemporaryFolderIsNamedWithTheReason) {
+    const fs::path gone = tempDir_ / "gone";
+    start({{"TMPDIR", gone.string()}}, VELORIN_BIN_DIR, "./velorin", {"--window", "--no-sound"});
+    EXPECT_GE(answerBoxesUntilExit(), 1) << program_.output();
+    EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << program_.output();
+    EXPECT_NE(program_.output().find("ERROR: cannot write a temporary file in " + gone.string() +
+                                     ": No such file or directory"),
+              std::string::npos)
+        << program_.output();
+    EXPECT_EQ(program_.output().find("orrupt"), std::string::npos) << program_.output();
+    EXPECT_TRUE(fs::is_empty(tempDir_));
+}
+
+// SIGHUP ends the show like SIGTERM; a second SIGTERM 10 ms after the first does not cut the
+// shutdown short. Both within 2 s, with nothing left in TMPDIR.
+TEST_F(VelorinOptionsTest, SighupAndASecondSigtermEndTheShowWithinTwoSeconds) {
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+    } cases[] = {{"SIGHUP", {SIGHUP}}, {"two SIGTERMs", {SIGTERM, SIGTERM}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program_.kill();
+        start({}, VELORIN_BIN_DIR, "./velorin", {"--window", "--no-sound"});
+        ASSERT_NE(waitForFrames(), 0u) << program_.output();
+        for (std::size_t i = 0; i < c.signals.size(); ++i) {
+            if (i > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            program_.signal(c.signals[i]);
+        }
+        EXPECT_EQ(program_.waitForExit(kPromptExit), 0) << program_.output();
+        EXPECT_TRUE(fs::is_empty(tempDir_)) << "left in TMPDIR";
+    }
+}
+
+// A message box that is open when SIGTERM comes closes as its OK button would, and the program
+// ends (the setup dialog after it ends as Cancel does): exit code 0 within 2 s.
+TEST_F(VelorinOptionsTest, SigtermClosesAnOpenMessageBoxAndEndsTheProgram) {
+    // Started without options, the program first says that no full-screen mode is offered.
+    start();
+    const unsigned long box = waitForBox();
+    ASSERT_NE(box, 0u) << program_.output();
+    EXPECT_EQ(x_->classOf(box), "Velorin") << "the GTK message box";
+    ASSERT_TRUE(program_.signal(SIGTERM));
+    EXPECT_EQ(program_.waitForExit(kPromptExit), 0) << program_.output();
+    EXPECT_TRUE(fs::is_empty(tempDir_)) << "left in TMPDIR";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tools/assetgen/models/ShowObjects.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -122,6 +123,26 @@ TEST_F(ModelTool, RefusesWithOneLineNamingTheFileAndTheReason) {
     const ToolRun missing = runTool("/nonexistent/model.lwo");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "velorin-model: /nonexistent/model.lwo: cannot be opened\n");
+}
+
+// A path that is no regular file is refused before anything is read, with one line; a FIFO
+// without a writer does not hold the tool up.
+TEST_F(ModelTool, RefusesAFifoADeviceAndAFolder) {
+    const std::string fifo = scratch_.file("fifo.lwo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = scratch_.file("folder.lwo");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{fifo, "is not a regular file (a FIFO or a device)"},
+                 {"/dev/zero", "is not a regular file (a FIFO or a device)"},
+                 {folder, "is a folder, not a file"}};
+    for (const auto& c : cases) {
+        const ToolRun run = runTool("'" + c.path + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.path;
+        EXPECT_EQ(run.output, "velorin-model: " + c.path + ": " + c.reason + "\n");
+    }
 }
 
 TEST_F(ModelTool, ReportsAStudioScene) {

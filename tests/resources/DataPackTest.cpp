@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <string>
 
@@ -143,6 +145,60 @@ TEST_F(DataPackTest, RefusedFilesLeaveNoPack) {
     EXPECT_FALSE(LoadPack(dir_.path().c_str())); // a folder is not a pack
     EXPECT_FALSE(LoadPack(nullptr));
     EXPECT_EQ(PackImage(), nullptr);
+}
+
+// Why a pack was refused, naming the file; a FIFO (with no writer) and a device are refused
+// before anything is read, and opening them does not wait.
+TEST_F(DataPackTest, RefusalsSayWhatIsWrongAndOddFilesAreNotRead) {
+    const std::string fifo = (dir_.path() / "fifo.zpk").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = dir_.write("empty.zpk", {});
+    const std::string wrong = dir_.write("wrong.zpk", {'p', 'i', 'e', 'n', 'i', 'x', 0, 0});
+    const std::string missing = (dir_.path() / "missing.zpk").string();
+    const std::string folder = dir_.path().string();
+    const struct {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {fifo, fifo + ": the pack is not a regular file (a FIFO or socket)"},
+        {"/dev/zero", "/dev/zero: the pack is not a regular file (a device)"},
+        {folder, folder + ": the pack cannot be read: Is a directory"},
+        {missing, missing + ": the pack cannot be read: No such file or directory"},
+        {empty, empty + ": the pack is damaged: it is empty"},
+        {wrong, wrong + ": the pack is damaged: it does not start with \"pienia\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(LoadPack(c.path.c_str())) << c.path;
+        EXPECT_EQ(PackFailureText(), c.text);
+        EXPECT_EQ(PackImage(), nullptr);
+        EXPECT_EQ(PackFileName(), nullptr);
+    }
+}
+
+// The program's packs are whole: LoadShowPack refuses one whose last entry runs past its end
+// (which LoadPack takes, up to the entry before), naming the entry.
+TEST_F(DataPackTest, ShowPackMustBeWhole) {
+    PackWriter writer;
+    ASSERT_TRUE(writer.add(7, {1, 2, 3}));
+    ASSERT_TRUE(writer.add(32, {4, 5, 6, 7}));
+    std::vector<uint8_t> cut = writer.bytes();
+    cut.resize(cut.size() - 2);
+    const std::string path = dir_.write("cut.zpk", cut);
+    ASSERT_TRUE(LoadPack(path.c_str()));
+    EXPECT_STREQ(PackFileName(), path.c_str());
+    EXPECT_FALSE(LoadShowPack(path.c_str()));
+    EXPECT_EQ(PackFailureText(), path + ": entry 32 is damaged: its size (4 bytes) runs past the "
+                                        "end of the pack (2 bytes left)");
+    EXPECT_EQ(PackImage(), nullptr);
+    cut.resize(cut.size() - 4 - 2); // into the second header
+    const std::string header = dir_.write("header.zpk", cut);
+    EXPECT_FALSE(LoadShowPack(header.c_str()));
+    EXPECT_EQ(PackFailureText(), header + ": the pack is damaged: the header of the entry "
+                                          "after entry 7 is cut short (2 of 6 bytes)");
+    const std::string whole = dir_.write("whole.zpk", writer.bytes());
+    EXPECT_TRUE(LoadShowPack(whole.c_str()));
+    EXPECT_STREQ(PackFailureText(), "");
+    EXPECT_STREQ(PackFileName(), whole.c_str());
 }
 
 TEST_F(DataPackTest, FreeDropsTheImage) {

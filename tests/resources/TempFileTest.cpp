@@ -1,6 +1,7 @@
 #include "resources/TempFile.h"
 
 #include "resources/DataPack.h"
+#include "resources/LoadFailureText.h"
 #include "resources/PackWriter.h"
 #include "tests/resources/JpegSamples.h"
 
@@ -149,6 +150,32 @@ TEST_F(TempFileTest, NamesTakenByOthersAreNeverReused) {
     EXPECT_EQ(temp_.count(), size_t{kShortNames} + 1);
     EXPECT_EQ(readBytes(target), (std::vector<uint8_t>{0x55}));
     EXPECT_EQ(readBytes(temp_.path() / "VLR0000.tmp"), (std::vector<uint8_t>{0xEE}));
+}
+
+// A failed extraction says why: the entry is missing from the pack, or the temporary folder
+// cannot take the file (with the folder and the system's reason, not as damaged data). A load
+// of an extracted file that fails names the pack and the entry behind it.
+TEST_F(TempFileTest, FailuresNameThePackTheEntryOrTheFolder) {
+    TempFile file;
+    const std::string pack = (packs_.path() / "pack.zpk").string();
+    EXPECT_EQ(file.Extract(9), nullptr);
+    EXPECT_EQ(std::string(EntryFailureText(nullptr, "music", nullptr)),
+              pack + ": entry 9 (music) is missing");
+
+    const char* path = file.Extract(2);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(KnowsEntryBehind(path));
+    EXPECT_EQ(std::string(EntryFailureText(path, "LightWave object", "is not an IFF FORM file")),
+              pack + ": entry 2 (LightWave object) is damaged: is not an IFF FORM file");
+    EXPECT_FALSE(KnowsEntryBehind("/elsewhere/model.lwo"));
+    EXPECT_STREQ(EntryFailureText("/elsewhere/model.lwo", "LightWave object", "short"),
+                 "/elsewhere/model.lwo (LightWave object) is damaged: short");
+
+    const std::string gone = (temp_.path() / "gone").string();
+    ::setenv("TMPDIR", gone.c_str(), 1);
+    EXPECT_EQ(file.Extract(1), nullptr);
+    EXPECT_EQ(std::string(EntryFailureText(nullptr, "music", nullptr)),
+              "cannot write a temporary file in " + gone + ": No such file or directory");
 }
 
 } // namespace

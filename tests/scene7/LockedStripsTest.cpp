@@ -53,4 +53,20 @@ TEST(LockedStrips, NoIndicesGiveNoTriangles) {
     EXPECT_TRUE(StripTriangles(nullptr, 4, 6).empty());
 }
 
+TEST(LockedStrips, IndexRunsJoinWhereTheyTouch) {
+    std::vector<IndexRun> runs;
+    AddIndexRun(runs, 0, 6);
+    AddIndexRun(runs, 6, 12); // continues the first
+    AddIndexRun(runs, 30, 6); // a gap: a new run
+    AddIndexRun(runs, 36, 0); // empty: nothing
+    AddIndexRun(runs, 40, 3);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].first, 0u);
+    EXPECT_EQ(runs[0].count, 18u);
+    EXPECT_EQ(runs[1].first, 30u);
+    EXPECT_EQ(runs[1].count, 6u);
+    EXPECT_EQ(runs[2].first, 40u);
+    EXPECT_EQ(runs[2].count, 3u);
+}
+
 } // namespace

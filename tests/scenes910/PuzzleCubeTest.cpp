@@ -151,6 +151,42 @@ TEST(PuzzleCube, EveryOuterSideShowsItsWholePictureOnce) {
     }
 }
 
+// Whether face k of one cubelet runs counter-clockwise seen from outside the cubelet.
+bool windsOutward(const PuzzleCube& cube, uint32_t cubelet, int face) {
+    const MeshVertex* v = cube.vertices(cubelet);
+    Vec3 centre(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < PuzzleCube::kVerticesPerCubelet; ++k) {
+        centre += v[k].position;
+    }
+    centre *= 1.0f / static_cast<float>(PuzzleCube::kVerticesPerCubelet);
+    const MeshVertex* q = v + face * 4;
+    const Vec3 outward = (q[0].position + q[2].position) * 0.5f - centre;
+    return dot(cross(q[1].position - q[0].position, q[2].position - q[0].position), outward) > 0.0f;
+}
+
+// The draw culls each face by one winding: every cubelet's face k must wind as cubelet 0's,
+// built and after turns about each axis.
+TEST(PuzzleCube, EachFaceWindsTheSameWayInEveryCubelet) {
+    PuzzleCube cube(kSize, kCells, kGap);
+    for (int step = 0; step < 4; ++step) {
+        if (step > 0) {
+            ASSERT_TRUE(cube.turnLayer(static_cast<Axis>(step - 1), 4, 0.04f, 1));
+            for (int frame = 0; frame < 13; ++frame) {
+                cube.update(); // half way through the turn
+            }
+        }
+        for (int face = 0; face < PuzzleCube::kFaces; ++face) {
+            for (uint32_t i = 0; i < cube.cubeletCount(); ++i) {
+                ASSERT_EQ(windsOutward(cube, i, face), cube.faceWindsOutward(face))
+                    << "cubelet " << i << " face " << face << " step " << step;
+            }
+        }
+        for (int frame = 0; frame < 20; ++frame) {
+            cube.update();
+        }
+    }
+}
+
 class PuzzleTurn : public ::testing::TestWithParam<Axis> {};
 
 TEST_P(PuzzleTurn, IsTwentyFiveStepsOfThreePointSixDegreesAndARelease) {

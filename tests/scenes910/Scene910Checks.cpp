@@ -81,6 +81,23 @@ double lensInteriorShare(const Frame& frame, ScannerLens lens, double from, doub
     return count > 0 ? static_cast<double>(inside) / count : 0.0;
 }
 
+long lensWhitePixels(const Frame& frame, ScannerLens lens) {
+    const ScreenCircle c = onScreen(frame, lens);
+    long white = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (std::hypot(x + 0.5 - c.x, y + 0.5 - c.y) > 0.95 * c.radius) {
+                continue;
+            }
+            const auto p = frame.at(x, y);
+            const int low = std::min({p[0], p[1], p[2]});
+            const int high = std::max({p[0], p[1], p[2]});
+            white += low >= 200 && high - low <= 16 ? 1 : 0;
+        }
+    }
+    return white;
+}
+
 std::array<double, 6> puzzlePictureShares(const Frame& frame) {
     std::array<double, 6> shares{};
     const ScreenCircle c = onScreen(frame, ScannerLens::AtP3);

@@ -14,6 +14,11 @@ enum class ScannerLens { Centre, AtP3, AtP5, AtP7 };
 // interior: the dark brown fill (101, 68, 9) plus any number of grey scan lines.
 double lensInteriorShare(const Frame& frame, ScannerLens lens, double from, double to);
 
+// The white pixels (every channel at least 200, within 16 of each other) inside 95 % of the
+// lens's mask radius: the wireframe's lines, which the scan lines over the brown interior never
+// are.
+long lensWhitePixels(const Frame& frame, ScannerLens lens);
+
 // Shares of the pixels inside the lens at P3 (where the puzzle cube is seen, its interior left
 // out) in the hue of each of the six puzzle pictures; faces 0 and 1, 2 and 3, 4 and 5 are
 // opposite sides.

@@ -15,7 +15,8 @@ namespace {
 class Scenes910Frames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        frames_ = new std::map<int, Frame>(CaptureFrames({180.0, 190.0, 198.0, 205.0, 205.5}));
+        frames_ =
+            new std::map<int, Frame>(CaptureFrames({180.0, 185.0, 190.0, 198.0, 205.0, 205.5}));
     }
     static void TearDownTestSuite() {
         delete frames_;
@@ -49,15 +50,16 @@ TEST_F(Scenes910Frames, PuzzleIsScrambledAt180AndSolvedBy198) {
 
 TEST_F(Scenes910Frames, LensesStandWhereTheUnfoldingLeavesThem) {
     const Frame& f = frame(190.0);
-    // Lenses 2 and 3 show only their interiors; the ellipsoid sits in the middle of the centre
-    // lens and the cube in the one at P3, so there only the rims of the interiors are checked.
+    // Lens 2 shows only its interior and lens 3 (at P7) its interior crossed by the model's
+    // wireframe; the ellipsoid sits in the middle of the centre lens and the cube in the one
+    // at P3, so there only the rims of the interiors are checked.
     struct Check {
         const char* name;
         ScannerLens lens;
         double from, to, atLeast;
     };
     const Check checks[] = {{"P5", ScannerLens::AtP5, 0.0, 0.95, 0.97},
-                            {"P7", ScannerLens::AtP7, 0.0, 0.95, 0.8},
+                            {"P7", ScannerLens::AtP7, 0.0, 0.95, 0.5},
                             {"centre", ScannerLens::Centre, 0.75, 0.95, 0.9},
                             {"P3", ScannerLens::AtP3, 0.85, 0.95, 0.4}};
     for (const Check& c : checks) {
@@ -66,6 +68,14 @@ TEST_F(Scenes910Frames, LensesStandWhereTheUnfoldingLeavesThem) {
         // Just outside the mask the rims and the rings begin.
         EXPECT_LE(lensInteriorShare(f, c.lens, 1.08, 1.3), 0.1);
     }
+}
+
+TEST_F(Scenes910Frames, TheFourthLensShowsTheTumblingModelsWireframe) {
+    for (double t : {185.0, 190.0}) {
+        EXPECT_GE(lensWhitePixels(frame(t), ScannerLens::AtP7), 100) << t << " s";
+    }
+    // The lens at P5 stays empty (LensesStandWhereTheUnfoldingLeavesThem checks the others).
+    EXPECT_LT(lensWhitePixels(frame(190.0), ScannerLens::AtP5), 20);
 }
 
 TEST_F(Scenes910Frames, MirrorFillsTheBandAndMoves) {

@@ -1,6 +1,12 @@
 #include "shell/NoSoundInterface.h"
 
+#include <sndfile.h>
+
+#include <cstdio>
+
 #include "NullBackendTest.h"
+#include "tests/sound/SoundTestFiles.h"
+#include "tests/sound/SoundTestWindow.h"
 
 namespace {
 
@@ -58,6 +64,58 @@ TEST_F(NoSoundInterfaceTest, PositionSurvivesTheTickCountWrap) {
     ASSERT_TRUE(sound.Play());
     Win32AdvanceVirtualClock(3000);
     EXPECT_FLOAT_EQ(sound.GetPosition(), 3.0f);
+}
+
+// Like the sound module at the end of the music: the position stops at the file's length and
+// one close request goes to the window, whatever the file's format; a file without a length
+// keeps the clock running and asks nothing.
+TEST_F(NoSoundInterfaceTest, EndsAtTheMusicsLengthWithOneCloseRequest) {
+    struct Case {
+        const char* name;
+        int format;
+    };
+    for (const Case& c : {Case{"nosound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                          Case{"nosound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteToneFile(c.name, {c.format, 44100, 2, 88200, 440.0, 0.5});
+        ASSERT_FALSE(path.empty());
+        SoundTestWindow window;
+        ASSERT_NE(window.handle(), nullptr);
+        Win32SetVirtualClock(true, 1000);
+        NoSoundInterface sound;
+        ASSERT_TRUE(sound.Init(window.pointer(), true));
+        ASSERT_TRUE(sound.LoadMusic(path.c_str()));
+        std::remove(path.c_str());
+        EXPECT_NEAR(sound.length(), 2.0, 1e-9);
+        ASSERT_TRUE(sound.Play());
+        Win32AdvanceVirtualClock(1999);
+        EXPECT_FLOAT_EQ(sound.GetPosition(), 1.999f);
+        MSG message{};
+        EXPECT_FALSE(window.take(&message)) << "nothing before the end";
+        Win32AdvanceVirtualClock(1);
+        EXPECT_FLOAT_EQ(sound.GetPosition(), 2.0f);
+        ASSERT_TRUE(window.take(&message));
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_CLOSE));
+        EXPECT_EQ(message.hwnd, window.handle());
+        Win32AdvanceVirtualClock(60000);
+        EXPECT_FLOAT_EQ(sound.GetPosition(), 2.0f) << "the position stays at the end";
+        EXPECT_FALSE(window.take(&message)) << "one close request only";
+        Win32SetVirtualClock(false);
+    }
+
+    SoundTestWindow window;
+    Win32SetVirtualClock(true, 0);
+    NoSoundInterface sound;
+    ASSERT_TRUE(sound.Init(window.pointer(), true));
+    const std::string text = WriteTextFile("nosound.txt", "no music here\n");
+    ASSERT_TRUE(sound.LoadMusic(text.c_str()));
+    std::remove(text.c_str());
+    EXPECT_LT(sound.length(), 0.0);
+    ASSERT_TRUE(sound.Play());
+    Win32AdvanceVirtualClock(300000);
+    EXPECT_FLOAT_EQ(sound.GetPosition(), 300.0f);
+    MSG message{};
+    EXPECT_FALSE(window.take(&message));
 }
 
 } // namespace

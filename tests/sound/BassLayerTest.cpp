@@ -314,4 +314,41 @@ TEST_F(BassLayerTest, StreamsFromMemoryAndFromPartOfAFile) {
     EXPECT_EQ(BASS_ChannelGetPosition(fromPart), 4410u * 2u);
 }
 
+// A sink that stops taking frames (its server gone): the clock goes on where it was, the
+// device is reported lost once, the stream ends on time and its end sync fires; a device that
+// has not got going yet is not lost for taking nothing.
+TEST_F(BassLayerTest, SinkThatStopsTakingFramesIsLostWhileTheClockGoesOn) {
+    const HSTREAM stream = openTone("stall.wav", {kWav16, 44100, 2, 3 * 44100, 440.0, 0.5}, 44100,
+                                    0, BASS_STREAM_AUTOFREE);
+    ASSERT_NE(BASS_ChannelSetSync(stream, BASS_SYNC_END, 0,
+                                  reinterpret_cast<uintptr_t>(&CountEndSync), 1),
+              0u);
+    ASSERT_TRUE(BASS_StreamPlay(stream, FALSE, 0));
+    BassNullStall(30000);
+    EXPECT_FALSE(BassOutputLost()) << "a device that has not started yet";
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 30000u * 4u) << "the clock went on";
+    for (int i = 0; i < 10; ++i) {
+        BassNullConsume(4410);
+    }
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 74100u * 4u);
+    ::testing::internal::CaptureStderr();
+    BassNullStall(44100);
+    EXPECT_FALSE(BassOutputLost()) << "one second without frames is not yet a loss";
+    BassNullStall(1);
+    EXPECT_TRUE(BassOutputLost());
+    BassNullStall(10000);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "AudioPort.dll: the sound output was lost; the music plays on without sound\n");
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 128201u * 4u) << "real time from where it was";
+    EXPECT_EQ(endSyncs, 0);
+    BassNullStall(4098);
+    EXPECT_EQ(endSyncs, 0);
+    BassNullStall(2);
+    EXPECT_EQ(endSyncs, 1) << "the end fires on time without a device";
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 3u * 44100u * 4u);
+    BassNullConsume(1000);
+    EXPECT_EQ(BassNullLastOutput(), std::vector<unsigned char>(4000, 0))
+        << "a device coming back plays what is due: silence after the end";
+}
+
 } // namespace

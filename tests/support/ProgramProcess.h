@@ -38,6 +38,9 @@ public:
     // Sends the signal to the child alone (not its group). False when no child is running.
     bool signal(int number);
 
+    // The child's process id, 0 when none is running or it has been reaped.
+    pid_t pid() const { return pid_; }
+
     // What the child wrote to its output file.
     std::string output() const;
 

@@ -1,5 +1,6 @@
 // velorin-capture --timedemo plays the whole show and reports every scene: twelve scene
-// entries whose frame counts add up to the show's, at fixed steps of 1/fps s.
+// entries whose frame counts add up to the show's, at fixed steps of 1/fps s, each with what
+// its frames draw and its fill floor, and the run's memory beside a bare context's.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -62,6 +63,31 @@ TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
     EXPECT_EQ(std::stol(show[1]), frames);
     // Two frames a second over the music's 241 s.
     EXPECT_NEAR(static_cast<double>(frames), 483.0, 3.0);
+
+    // Every scene draws fragments and makes draw calls, so each has a fill floor.
+    const std::regex work(
+        R"("fragments": (\d+), "vertices": (\d+), "draw_calls": (\d+), "state_changes": \d+, )"
+        R"("floor_ms": ([0-9.]+), "floor_ratio": ([0-9.]+))");
+    int withWork = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), work); it != std::sregex_iterator();
+         ++it) {
+        ++withWork;
+        EXPECT_GT(std::stol((*it)[1]), 0) << (*it)[0];
+        EXPECT_GT(std::stol((*it)[2]), 0) << (*it)[0];
+        EXPECT_GT(std::stol((*it)[3]), 0) << (*it)[0];
+        EXPECT_GT(std::stod((*it)[4]), 0.0) << (*it)[0];
+        EXPECT_GT(std::stod((*it)[5]), 0.0) << (*it)[0];
+    }
+    EXPECT_EQ(withWork, 13) << "twelve scenes and the show";
+    std::smatch memory;
+    ASSERT_TRUE(
+        std::regex_search(out, memory,
+                          std::regex(R"("fill_rate_mps": ([0-9.]+), "peak_rss_mb": ([0-9.]+), )"
+                                     R"("bare_context_rss_mb": ([0-9.]+))")))
+        << out;
+    EXPECT_GT(std::stod(memory[1]), 0.0);
+    EXPECT_GT(std::stod(memory[3]), 0.0) << "the bare context ran";
+    EXPECT_GT(std::stod(memory[2]), std::stod(memory[3])) << "the show holds more than that";
 }
 
 // At 10 steps a second several frames fall on a scene's start (113.7 s, where scene 7 starts,

@@ -3,6 +3,7 @@
 #include "tests/win32/Win32TestSupport.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -274,18 +275,25 @@ TEST_F(QueueTest, TerminationSignalBecomesOneCloseRequestToTheFirstWindowOnceOne
     EXPECT_TRUE(DestroyWindow(window));
 }
 
-TEST(TerminationSignalDeathTest, SecondSignalEndsTheProcessAtOnce) {
-    EXPECT_EXIT(
-        {
-            Win32CatchTerminationSignals();
-            raise(SIGINT);
-            if (Win32TerminationSignal() != SIGINT) {
-                std::exit(1);
-            }
-            raise(SIGINT);
-            std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGINT), "");
+// A later signal does not cut the shutdown the first one began short: the process goes on to
+// its own end (where it removes its temporary files). SIGHUP is a termination request too.
+TEST(TerminationSignalDeathTest, LaterSignalsLetTheShutdownFinish) {
+    for (int first : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(first);
+        EXPECT_EXIT(
+            {
+                Win32CatchTerminationSignals();
+                raise(first);
+                if (Win32TerminationSignal() != first) {
+                    std::exit(1);
+                }
+                raise(SIGTERM);
+                raise(first);
+                alarm(0); // the grace time is not what this checks
+                std::exit(Win32TerminationSignal() == first ? 7 : 1);
+            },
+            ::testing::ExitedWithCode(7), "");
+    }
 }
 
 } // namespace

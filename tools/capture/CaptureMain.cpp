@@ -13,17 +13,22 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "demo/Timeline.h"
+#include "toolkit/ShowContext.h"
 #include "platform/win32/Win32Testing.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CaptureSession.h"
 #include "tools/capture/CaptureStop.h"
+#include "tools/capture/FrameMeter.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OutputCheck.h"
 #include "tools/capture/PngFile.h"
@@ -55,37 +60,155 @@ std::string absolutePath(const std::string& path, const std::string& base) {
     return !path.empty() && path[0] == '/' ? path : base + "/" + path;
 }
 
-std::string programDirectory() {
+// What a --bare-context run prints before its peak resident memory in MiB.
+constexpr const char* kBarePeakKey = "bare context peak RSS MiB ";
+
+std::string programPath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    return n <= 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+std::string programDirectory() {
+    const std::string path = programPath();
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// Whether the pack at path can be read: false with a one-line reason that tells a missing pack
-// from one that is there but cannot be read (with the system's reason).
-bool dataPackReadable(const std::string& path, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-    } else if (fd >= 0) {
-        close(fd);
-        return true;
+// This process's peak resident memory in MiB (VmHWM: the pages of this program image only,
+// not those of the process it was started from).
+double peakRssMb() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return 0.0;
     }
+    char line[256];
+    double kib = 0.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::strtod(line + 6, nullptr);
+        }
+    }
+    std::fclose(status);
+    return kib / 1024.0;
+}
+
+// The peak resident memory of this program run with --bare-context at the given size, in
+// MiB, as that run prints it; 0 when it could not be run.
+double bareContextPeakMb(int width, int height) {
+    const std::string self = programPath();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    int ends[2];
+    if (self.empty() || pipe(ends) != 0) {
+        return 0.0;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return 0.0;
+    }
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDERR_FILENO);
+        }
+        const char* argv[] = {self.c_str(), "--bare-context", "--size", size.c_str(), nullptr};
+        execv(self.c_str(), const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string out;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got > 0) {
+            out.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const std::size_t at = out.find(kBarePeakKey);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+        return 0.0;
+    }
+    return std::strtod(out.c_str() + at + std::strlen(kBarePeakKey), nullptr);
+}
+
+// Whether the pack at path can be read: false with a one-line reason that tells a missing pack
+// from one that is there but cannot be read (with the system's reason) or is no regular file
+// (a folder, a FIFO, a device: opened without waiting, and refused before anything is read).
+bool dataPackReadable(const std::string& path, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    const char* odd = nullptr;
+    if (fd >= 0 && fstat(fd, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+            odd = "a FIFO or socket";
+        } else if (!S_ISREG(info.st_mode)) {
+            odd = "a device";
+        } else {
+            close(fd);
+            return true;
+        }
+    }
+    const int reason = errno;
     if (fd >= 0) {
         close(fd);
     }
-    if (errno == ENOENT) {
+    if (odd != nullptr) {
+        error = "cannot read data pack " + path + ": not a regular file (" + odd + ")";
+    } else if (reason == ENOENT) {
         error = "missing data pack " + path + " (build the assetgen target)";
     } else {
-        error = "cannot read data pack " + path + ": " + std::strerror(errno);
+        error = "cannot read data pack " + path + ": " + std::strerror(reason);
     }
     return false;
+}
+
+// The message boxes the show opens are printed as one line each, or held while the renderer
+// starts.
+struct MessageBoxLines {
+    bool holding = false;
+    std::vector<std::string> held;
+};
+
+MessageBoxLines& messageBoxLines() {
+    static MessageBoxLines lines;
+    return lines;
+}
+
+void holdMessageBoxes(bool hold) {
+    messageBoxLines().holding = hold;
+}
+
+void printHeldMessageBoxes() {
+    for (const std::string& line : messageBoxLines().held) {
+        std::fputs(line.c_str(), stderr);
+    }
+    messageBoxLines().held.clear();
+}
+
+void dropHeldMessageBoxes() {
+    messageBoxLines().held.clear();
+}
+
+void printMessageBox(const std::string& text, const std::string& caption) {
+    const std::string line = "velorin-capture: " + caption + ": " + text + "\n";
+    if (messageBoxLines().holding) {
+        messageBoxLines().held.push_back(line);
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
 }
 
 class Capture {
@@ -97,9 +220,11 @@ public:
 
 private:
     int startShow();
+    int bareContext();
     int renderFrames();
     int timedemo();
     int stopFrames(VideoPipe& pipe, std::size_t written, const std::vector<ScheduledFrame>& frames);
+    void removeIncompleteVideo() const;
 
     CaptureOptions options_; // a copy: times past the music are clamped in it
     std::string outDir_;
@@ -110,23 +235,42 @@ private:
 
 int Capture::startShow() {
     std::string error;
-    if (!session_.startRenderer(options_.width, options_.height, error)) {
+    // The boxes of a renderer start that fails (the failure text, then the module's own
+    // "initialization failed") say no more than the tool's one line does.
+    holdMessageBoxes(true);
+    const bool started = session_.startRenderer(options_.width, options_.height, error);
+    holdMessageBoxes(false);
+    if (!started) {
+        dropHeldMessageBoxes();
         return runError(error);
     }
+    printHeldMessageBoxes();
     if (options_.loadingScreen) {
         // The loading screen is what InitializeGraphics presented.
         std::vector<uint8_t> rgb;
         session_.readFrame(rgb, GL_FRONT);
         const std::string path = outDir_ + "/loading.png";
-        if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
-            return runError("cannot write " + path);
+        std::string reason;
+        if (!writePngFile(path, options_.width, options_.height, rgb.data(), false, &reason)) {
+            return runError("cannot write " + path + ": " + reason);
         }
     }
     CaptureSession::playOnlyScenes(options_.scenes);
     session_.setWarmUp(options_.warmUp);
     if (!session_.loadShow(error)) {
+        return stopRequested() ? reportStopped("while loading") : runError(error);
+    }
+    return 0;
+}
+
+// The renderer's context with one texture and one frame, then the end.
+int Capture::bareContext() {
+    std::string error;
+    if (!session_.startBareContext(options_.width, options_.height, error)) {
         return runError(error);
     }
+    session_.present();
+    std::printf("%s%.1f\n", kBarePeakKey, peakRssMb());
     return 0;
 }
 
@@ -163,32 +307,41 @@ int Capture::renderFrames() {
             progress.finish();
             return stopFrames(pipe, written, frames);
         }
-        session_.drawFrame(frame.time);
+        if (!frame.step) {
+            session_.keepShow();
+        }
+        session_.drawFrame(frame.time, frame.small);
         if (frame.output) {
             session_.readFrame(rgb);
             if (!video_.empty()) {
                 if (!pipe.write(rgb.data())) {
                     progress.finish();
                     pipe.finish();
-                    return runError("ffmpeg stopped taking frames, " + video_ +
-                                    " is not complete (" + pipe.failure() + ")");
+                    removeIncompleteVideo();
+                    return runError("ffmpeg stopped taking frames (" + pipe.failure() + "), " +
+                                    video_ + " removed");
                 }
             } else {
                 const std::string path = outDir_ + "/" + frameFileName(frame.time);
-                if (!writePngFile(path, options_.width, options_.height, rgb.data())) {
+                std::string reason;
+                if (!writePngFile(path, options_.width, options_.height, rgb.data(), false,
+                                  &reason)) {
                     progress.finish();
-                    return runError("cannot write " + path);
+                    return runError("cannot write " + path + ": " + reason);
                 }
             }
         }
         written += frame.output ? 1 : 0;
         session_.present();
+        session_.restoreShow();
         progress.step(++done);
     }
     progress.finish();
     if (!video_.empty()) {
         if (!pipe.finish()) {
-            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure());
+            removeIncompleteVideo();
+            return runError("ffmpeg failed to write " + video_ + ": " + pipe.failure() + "; " +
+                            video_ + " removed");
         }
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
     }
@@ -196,7 +349,9 @@ int Capture::renderFrames() {
 }
 
 // The whole show at fixed steps of 1/fps s; each frame is timed from the start of its drawing
-// until the renderer has finished it, nothing is read back.
+// until the renderer has finished it, nothing is read back. What each frame drew is counted
+// around it (FrameMeter); after the last frame a calibration pass gives the fill rate, and a
+// bare context run in a child process the memory baseline.
 int Capture::timedemo() {
     using Clock = std::chrono::steady_clock;
     const double length = session_.sound().duration();
@@ -206,6 +361,8 @@ int Capture::timedemo() {
                      session_.warmUpSeconds());
     }
     TimedemoReport report;
+    FrameMeter meter;
+    meter.start();
     const std::size_t total = static_cast<std::size_t>(std::floor(length / step)) + 1;
     ProgressBar progress(total);
     for (std::size_t frame = 0; frame < total; ++frame) {
@@ -215,15 +372,30 @@ int Capture::timedemo() {
         }
         const double at = static_cast<double>(frame) * step;
         const Clock::time_point start = Clock::now();
+        meter.begin();
         const int scene = session_.drawFrame(at);
         session_.present();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        report.add(scene, at, seconds);
+        report.add(scene, at, seconds, meter.finish());
         progress.step(frame + 1);
     }
     progress.finish();
+    constexpr int kCalibrationLayers = 16;
+    // The best of many short rounds: a busy machine slows some of them.
+    constexpr int kCalibrationRounds = 20;
+    report.setFillRate(FrameMeter::calibrateFillRate(session_.width(), session_.height(),
+                                                     kCalibrationLayers, kCalibrationRounds));
+    report.setMemory(peakRssMb(), bareContextPeakMb(session_.width(), session_.height()));
     std::fputs(options_.json ? report.json().c_str() : report.text().c_str(), stdout);
     return 0;
+}
+
+// A video that did not come out whole goes; a device or FIFO given as the video stays.
+void Capture::removeIncompleteVideo() const {
+    struct stat info {};
+    if (!video_.empty() && lstat(video_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::remove(video_.c_str());
+    }
 }
 
 // A stop between frames: a video is finished with the frames written so far, or removed when
@@ -238,7 +410,7 @@ int Capture::stopFrames(VideoPipe& pipe, std::size_t written,
         if (pipe.finish() && written > 0) {
             what += "; " + video_ + " holds the frames written";
         } else {
-            std::remove(video_.c_str());
+            removeIncompleteVideo();
             what += "; " + video_ + " removed";
         }
     }
@@ -251,6 +423,11 @@ int Capture::run() {
         if (ffmpeg_.empty()) {
             return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
         }
+    }
+    if (options_.bareContext) {
+        const int result = bareContext();
+        session_.stop();
+        return result;
     }
     std::string error;
     if (!checkOutputWritable(outDir_, video_, error)) {
@@ -298,7 +475,8 @@ int main(int argc, char** argv) {
     for (const char* pack : {"data2.zpk", "data.zpk"}) {
         const std::string path = programDir + "/" + pack;
         if (!dataPackReadable(path, error)) {
-            return usageError(error);
+            std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
+            return kUsageError;
         }
     }
     if (chdir(programDir.c_str()) != 0) {
@@ -307,10 +485,9 @@ int main(int argc, char** argv) {
 
     Win32SelectBackend(Win32Backend::Offscreen);
     Win32SetVirtualClock(true, 0);
-    Win32SetMessageBoxRecorder([](const std::string& text, const std::string& caption) {
-        std::fprintf(stderr, "velorin-capture: %s: %s\n", caption.c_str(), text.c_str());
-    });
+    Win32SetMessageBoxRecorder(printMessageBox);
     CrtSrand(options.seed);
+    SetShowStopCheck(stopRequested);
 
     Capture capture(options, outDir, video);
     return capture.run();

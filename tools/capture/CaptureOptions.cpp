@@ -13,6 +13,7 @@ const char* const kCaptureUsage =
     "       velorin-capture [common] --out DIR --loading-screen\n"
     "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
     "       velorin-capture [--size WxH] [--fps N] [--seed N] --timedemo [--json]\n"
+    "       velorin-capture [--size WxH] --bare-context\n"
     "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
     "        [--no-warm-up]\n";
 
@@ -28,9 +29,10 @@ const char* const kCaptureHelp =
     "                       --from/--to the whole show\n"
     "  --size WxH           frame size, 16 to 8192 each (default 640x480)\n"
     "  --fps N              frames per second of the output, 1 to 240 (default 60)\n"
-    "  --replay full|scene  how a frame's past is played: full plays every frame from the\n"
-    "                       start (default for --video); scene plays the time's scene in\n"
-    "                       full and the scenes before it briefly (default for frames)\n"
+    "  --replay full|scene  how the frames before it are drawn: full at the frame size\n"
+    "                       (default for --video); scene, the same frames, only a few pixels\n"
+    "                       large until just before the scene of the next frame written\n"
+    "                       (default for frames; the same pictures, faster)\n"
     "  --scenes N,M,...     play only these scenes (1 to 12); the others draw nothing\n"
     "  --seed N             seed of the run-time random numbers (default 1)\n"
     "  --loading-screen     also write DIR/loading.png, the loading screen as presented\n"
@@ -38,8 +40,20 @@ const char* const kCaptureHelp =
     "  --timedemo           play the whole show at steps of 1/fps s, finishing every frame\n"
     "                       but reading none back, and print per scene: frames, median fps,\n"
     "                       95th-percentile and worst frame time and when the worst was\n"
-    "  --json               the timedemo report as JSON\n"
+    "  --json               the timedemo report as JSON, with per scene the fragments,\n"
+    "                       vertices, draw calls and state changes of a median frame, the\n"
+    "                       scene's fill floor (floor_ms: those fragments at the fill rate\n"
+    "                       of a pass of textured additive layers) and floor_ratio (median\n"
+    "                       frame time / floor_ms), and the peak resident memory of the run\n"
+    "                       and of a bare context (bare_context_rss_mb)\n"
+    "  --bare-context       open the GL context, upload one texture, draw one frame, end\n"
     "  --help, --version    print and end\n"
+    "A frame is the picture the show draws at its music time T when it plays from the start\n"
+    "at the step rate: --fps, multiplied up to at least 31 frames a second (--fps 60: 60;\n"
+    "--fps 2: 32). Every step 0, 1/rate, 2/rate ... before T is drawn first, then T; a T\n"
+    "between two steps is drawn after the step before it and leaves nothing behind. So a\n"
+    "frame depends only on T, --fps, --size and --seed, never on the other times asked for.\n"
+    "\n"
     "Options take their value as --option value or --option=value. Times past the end of the\n"
     "music are clamped to its end with a warning. Ctrl-C or SIGTERM stops between frames.\n"
     "\n"
@@ -126,6 +140,7 @@ enum OptionId {
     kNoWarmUp,
     kTimedemo,
     kJson,
+    kBareContext,
     kHelp,
     kVersion,
 };
@@ -145,6 +160,7 @@ const struct option kLongOptions[] = {
     {"no-warm-up", no_argument, nullptr, kNoWarmUp},
     {"timedemo", no_argument, nullptr, kTimedemo},
     {"json", no_argument, nullptr, kJson},
+    {"bare-context", no_argument, nullptr, kBareContext},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -240,6 +256,9 @@ bool applyOption(int id, const std::string& value, CaptureOptions& options, bool
     case kJson:
         options.json = true;
         return true;
+    case kBareContext:
+        options.bareContext = true;
+        return true;
     default:
         error = "unknown option";
         return false;
@@ -285,6 +304,14 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     if (optind < argc) {
         error = std::string("unexpected argument '") + arguments[optind] + "'";
         return false;
+    }
+    if (options.bareContext) {
+        if (options.timedemo || options.json || !options.outDir.empty() || !options.video.empty() ||
+            !options.at.empty() || hasFrom || hasTo || options.loadingScreen) {
+            error = "--bare-context takes only --size";
+            return false;
+        }
+        return true;
     }
     if (options.timedemo) {
         if (!options.outDir.empty() || !options.video.empty() || !options.at.empty() || hasFrom ||

@@ -6,10 +6,10 @@
 //   --out DIR             folder for the PNG frames (created when missing)
 //   --video FILE.mp4      encode the frames with ffmpeg, music muxed in (default: the whole
 //                         show, or --from/--to)
-//   --replay full|scene   full: every frame from 0 at the capture rate (default for video);
-//                         scene: the scenes before a time's scene get one frame at their start
-//                         and one just before their end, then that scene plays from its start
-//                         (default for PNG frames)
+//   --replay full|scene   full: every step from 0 at the capture rate drawn at the frame size
+//                         (default for video); scene: the same steps, drawn only a few pixels
+//                         large until just before the next target's scene (default for PNG
+//                         frames); both give the same frames (FrameSchedule.h)
 //   --seed N              the run-time random seed set once at start (default 1)
 //   --loading-screen      also write DIR/loading.png, the loading screen as presented
 //   --scenes N,M,...      play only these registered scenes: the others are not loaded and
@@ -18,6 +18,8 @@
 //   --timedemo [--json]   a frame-rate report of the whole show instead of frames
 //   --no-warm-up          skip the start-up pass that draws each scene's frames once
 //                         unseen before the show (for runs that start the show many times)
+//   --bare-context        open the renderer's GL context, upload one texture, draw one
+//                         frame and end (the memory a bare context takes, for --timedemo)
 //   --help, --version
 // Values are given as --option value or --option=value (getopt_long).
 #pragma once
@@ -45,6 +47,7 @@ struct CaptureOptions {
     bool version = false;
     bool timedemo = false; // the whole show at 1/fps steps, every frame finished, none read
     bool json = false;     // the timedemo report as JSON
+    bool bareContext = false;
     bool loadingScreen = false;
     bool warmUp = true;
     std::vector<int> scenes; // empty: every registered scene

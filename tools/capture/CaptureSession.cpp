@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
 
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
+#include "demo/scenes/SharedObjects.h"
 #include "platform/win32/Win32Testing.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ShellValues.h"
@@ -33,6 +35,36 @@ bool timedInitializeGraphics() {
     return InitializeGraphics();
 }
 
+// The bare context's start-up: one 256 x 256 texture uploaded and one textured quad drawn.
+bool bareContextFrame() {
+    constexpr int kSide = 256;
+    std::vector<uint8_t> texels(kSide * kSide * 3, 0x80);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSide, kSide, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glFinish();
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+    return true;
+}
+
 // Runs the window messages that are due (timers set by the scenes fire from here). A quit
 // request has nothing to end here.
 void pumpMessages() {
@@ -53,6 +85,14 @@ CaptureSession::~CaptureSession() {
 }
 
 bool CaptureSession::startRenderer(int width, int height, std::string& error) {
+    return startWith(width, height, timedInitializeGraphics, error);
+}
+
+bool CaptureSession::startBareContext(int width, int height, std::string& error) {
+    return startWith(width, height, bareContextFrame, error);
+}
+
+bool CaptureSession::startWith(int width, int height, bool (*initialize)(), std::string& error) {
     started_ = true;
     window_.SetFullScreen(false);
     window_.SetWidth(width);
@@ -69,7 +109,7 @@ bool CaptureSession::startRenderer(int width, int height, std::string& error) {
     }
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
-    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), timedInitializeGraphics)) {
+    if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), initialize)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }
@@ -99,8 +139,10 @@ void CaptureSession::playOnlyScenes(const std::vector<int>& scenes) {
 }
 
 bool CaptureSession::loadShow(std::string& error) {
+    LastErrorText = nullptr;
     if (!LoadShowMusic()) {
-        error = "the music could not be loaded";
+        error = LastErrorText != nullptr ? std::string("loading failed: ") + LastErrorText
+                                         : std::string("the music could not be loaded");
         return false;
     }
     if (!LoadAllScenes()) {
@@ -118,7 +160,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-int CaptureSession::drawFrame(double seconds) {
+int CaptureSession::drawFrame(double seconds, bool small) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -127,11 +169,34 @@ int CaptureSession::drawFrame(double seconds) {
     sound_.setTime(seconds);
     pumpMessages();
     RendererInterface* renderer = rendererHost_.GetRenderer();
+    if (small) {
+        smallFrame_.bind();
+    }
     renderer->BeginFrame();
     const int scene = CurrentSceneNumber();
     RunTimeline();
     renderer->EndFrame();
+    if (small) {
+        smallFrame_.unbind();
+    }
     return scene;
+}
+
+void CaptureSession::keepShow() {
+    Win32KeepTimers();
+    keptParticleTimer_ = KeptParticleTimer();
+    kept_ = std::make_unique<ShowState>();
+}
+
+void CaptureSession::restoreShow() {
+    if (kept_ != nullptr) {
+        kept_->restore();
+        kept_.reset();
+        // The timers as they were, whatever the frame and the scenes' restore steps set or
+        // killed.
+        Win32RestoreTimers();
+        KeepParticleTimer(keptParticleTimer_);
+    }
 }
 
 void CaptureSession::present() {
@@ -148,6 +213,8 @@ void CaptureSession::stop() {
         return;
     }
     started_ = false;
+    kept_.reset();
+    smallFrame_.release();
     SetShowSound(nullptr);
     SetShowRenderer(nullptr);
     rendererHost_.Close();

@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <GL/gl.h>
 
 #include "common/Log.h"
+#include "demo/ShowState.h"
 #include "shell/MainWindow.h"
 #include "shell/RendererHost.h"
 #include "tools/capture/CaptureSound.h"
+#include "tools/capture/SmallFramebuffer.h"
 
 class CaptureSession {
 public:
@@ -27,6 +30,9 @@ public:
     // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
     // reason in error.
     bool startRenderer(int width, int height, std::string& error);
+    // The same window and renderer module, whose start-up only uploads one texture and draws
+    // one textured quad instead of InitializeGraphics (the memory of a bare GL context).
+    bool startBareContext(int width, int height, std::string& error);
     // Plays only the listed registered scenes (an empty list: all of them). Call before
     // loadShow.
     static void playOnlyScenes(const std::vector<int>& scenes);
@@ -37,10 +43,17 @@ public:
     // How long the last loadShow's warm-up took (0 without one).
     double warmUpSeconds() const { return warmUpSeconds_; }
     // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
-    // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. Call present after
-    // reading the frame. The number of the scene the timeline drew (it compares the music
-    // position the sound interface gives, a float, with the time table).
-    int drawFrame(double seconds);
+    // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. A small frame is drawn
+    // into a frame buffer of a few pixels, which costs the steps' work without the pixels'
+    // (nothing of it can be read). Call present after reading the frame. The number of the
+    // scene the timeline drew (it compares the music position the sound interface gives, a
+    // float, with the time table).
+    int drawFrame(double seconds, bool small = false);
+    // Keeps everything the next frames change (demo/ShowState.h, and the timers), and puts
+    // it back: frames drawn in between leave the show as it was. Call restoreShow once after
+    // each keepShow, after present.
+    void keepShow();
+    void restoreShow();
     // Presents the frame and waits until the renderer has finished it (glFinish).
     void present();
     // Releases the renderer and the window; safe to call twice.
@@ -57,10 +70,15 @@ public:
     CaptureSound& sound() { return sound_; }
 
 private:
+    bool startWith(int width, int height, bool (*initialize)(), std::string& error);
+
     Log log_{"CVDebug.log"};
     MainWindow window_;
     RendererHost rendererHost_;
     CaptureSound sound_;
+    std::unique_ptr<ShowState> kept_;
+    uintptr_t keptParticleTimer_ = 0;
+    SmallFramebuffer smallFrame_;
     uint32_t clock_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -1,5 +1,7 @@
 #include "tools/capture/CaptureSound.h"
 
+#include "tools/capture/CaptureStop.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -104,6 +106,11 @@ bool CaptureSound::LoadMusic(const char* path) {
         error_ = "no music file";
         return false;
     }
+    if (!held_.hold(path)) {
+        error_ = std::string("cannot open the music file ") + path;
+        return false;
+    }
+    path = held_.path().c_str();
     SF_INFO info{};
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (file == nullptr) {
@@ -120,6 +127,12 @@ bool CaptureSound::LoadMusic(const char* path) {
     std::vector<float> counted;
     int64_t frames = 0;
     for (;;) {
+        if (stopRequested()) {
+            // The tool is ending: the rest of the count would only hold it up.
+            sf_close(file);
+            error_ = "stopped";
+            return false;
+        }
         counted.clear();
         const int64_t got = ReadMono(file, channels_, kBlockFrames, interleaved_, counted);
         if (got <= 0) {

@@ -13,6 +13,7 @@
 
 #include "common/SoundInterface.h"
 #include "platform/bass/FftAnalyser.h"
+#include "tools/capture/HeldMusicFile.h"
 
 class CaptureSound : public SoundInterface {
 public:
@@ -48,8 +49,10 @@ public:
     bool Init(HWND* window, bool noSoundDevice) override;
     bool Shutdown() override;
     void SetOption(uint32_t option) override;
-    // Opens the file with libsndfile (channels averaged to mono) and counts its frames.
-    // False with a message for ShowError when the file cannot be decoded.
+    // Holds the file open (HeldMusicFile.h: it may leave the disk once this returns), opens
+    // it with libsndfile (channels averaged to mono) and counts its frames. musicPath() then
+    // names the held file. False with a message for ShowError when the file cannot be opened
+    // or decoded.
     bool LoadMusic(const char* path) override;
     bool Play() override;
     const char* GetName() override;
@@ -78,6 +81,7 @@ private:
     std::vector<float> block_;       // mono samples from blockStart_
     std::vector<float> interleaved_; // one read's frames, all channels
     int rate_ = 0;
+    HeldMusicFile held_;
     std::string path_;
     std::string error_;
     FftAnalyser spectrum_;

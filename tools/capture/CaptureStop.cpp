@@ -22,7 +22,7 @@ bool stopRequested() {
 
 int reportStopped(const std::string& what) {
     const int number = Win32TerminationSignal();
-    std::fprintf(stderr, "velorin-capture: stopped by %s %s\n",
-                 number == SIGINT ? "SIGINT" : "SIGTERM", what.c_str());
+    const char* name = number == SIGINT ? "SIGINT" : number == SIGHUP ? "SIGHUP" : "SIGTERM";
+    std::fprintf(stderr, "velorin-capture: stopped by %s %s\n", name, what.c_str());
     return kSignalExitBase + number;
 }

@@ -1,6 +1,7 @@
-// Stopping a capture from outside: SIGINT and SIGTERM are caught from the start, the tool
-// checks for them between frames, draws no new frame once one came, finishes what it was
-// writing and ends with exit code 128 + the signal's number (130, 143) and a one-line message.
+// Stopping a capture from outside: SIGINT, SIGTERM and SIGHUP are caught from the start, the
+// tool checks for them between the loading steps and between frames, draws no new frame once
+// one came, finishes what it was writing and ends with exit code 128 + the signal's number
+// (130, 143, 129) and a one-line message. A second signal does not cut this short.
 #pragma once
 
 #include <string>
@@ -8,9 +9,9 @@
 // Installs the handlers; call before anything starts SDL.
 void catchStopSignals();
 
-// Whether SIGINT or SIGTERM has been caught.
+// Whether SIGINT, SIGTERM or SIGHUP has been caught.
 bool stopRequested();
 
-// Prints "velorin-capture: stopped by SIGINT <what>" (or SIGTERM) on standard error and
+// Prints "velorin-capture: stopped by SIGINT <what>" (or SIGTERM, SIGHUP) on standard error and
 // returns the exit code for the signal.
 int reportStopped(const std::string& what);

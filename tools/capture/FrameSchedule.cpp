@@ -8,22 +8,6 @@ namespace {
 
 constexpr double kEpsilon = 1.0e-9;
 
-// Appends the grid frames start + k / rate that lie strictly between after and before.
-void playGrid(std::vector<ScheduledFrame>& frames, double start, double after, double before,
-              int rate) {
-    const double step = 1.0 / rate;
-    long k = after > start ? static_cast<long>(std::floor((after - start) / step)) : 0;
-    for (;; ++k) {
-        const double t = start + static_cast<double>(k) * step;
-        if (t >= before - kEpsilon) {
-            break;
-        }
-        if (t > after + kEpsilon) {
-            frames.push_back({t, false});
-        }
-    }
-}
-
 } // namespace
 
 double sceneStartTime(int number) {
@@ -46,39 +30,23 @@ int sceneOfTime(double seconds) {
 std::vector<ScheduledFrame> buildSchedule(const std::vector<double>& targets, ReplayMode mode,
                                           int rate) {
     std::vector<ScheduledFrame> frames;
-    const double step = 1.0 / rate;
-    double last = -1.0; // time of the last frame rendered; -1 before the first
+    long k = 0;         // the next step
+    double last = -1.0; // the last target; -1 before the first
     for (double target : targets) {
-        if (target <= last) {
-            frames.push_back({target, true});
+        if (target <= last + kEpsilon) {
             continue;
         }
-        const int scene = sceneOfTime(target);
-        if (mode == ReplayMode::Full) {
-            playGrid(frames, 0.0, last, target, rate);
-        } else {
-            const int current = last < 0.0 ? 0 : sceneOfTime(last);
-            if (current == scene) {
-                playGrid(frames, sceneStartTime(scene), last, target, rate);
-            } else {
-                for (int q = current == 0 ? 1 : current; q < scene; ++q) {
-                    const double start = sceneStartTime(q);
-                    const double beforeEnd = sceneEndTime(q) - step;
-                    if (q != current) {
-                        frames.push_back({start, false});
-                    }
-                    if (beforeEnd > start && (q != current || beforeEnd > last)) {
-                        frames.push_back({beforeEnd, false});
-                    }
-                }
-                const double start = sceneStartTime(scene);
-                if (target > start + kEpsilon) {
-                    frames.push_back({start, false});
-                }
-                playGrid(frames, start, start, target, rate);
+        const double fullFrom = sceneStartTime(sceneOfTime(target)) - kFullSizeLead;
+        for (;; ++k) {
+            const double t = static_cast<double>(k) / rate;
+            if (t >= target - kEpsilon) {
+                break;
             }
+            frames.push_back({t, false, true, mode == ReplayMode::Scene && t < fullFrom});
         }
-        frames.push_back({target, true});
+        const bool onStep = static_cast<double>(k) / rate <= target + kEpsilon;
+        frames.push_back({target, true, onStep, false});
+        k += onStep ? 1 : 0;
         last = target;
     }
     return frames;

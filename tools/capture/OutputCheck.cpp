@@ -54,9 +54,15 @@ int probeFile(const std::string& path) {
     if (errno != EEXIST) {
         return errno;
     }
-    const int existing = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Without waiting: a FIFO opened for writing would wait for its reader. One that has none
+    // yet is fine, ffmpeg waits for it.
+    const int existing = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (existing < 0) {
-        return errno;
+        const int reason = errno;
+        struct stat info {};
+        const bool waitingFifo =
+            reason == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+        return waitingFifo ? 0 : reason;
     }
     close(existing);
     return 0;

@@ -2,8 +2,12 @@
 
 #include <png.h>
 
+#include "resources/WholeFileWriter.h"
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -13,25 +17,54 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-} // namespace
+// Where libpng's writes go, and the first failure met: the system's reason of a failed write,
+// or libpng's own message.
+struct PngOutput {
+    std::FILE* file = nullptr;
+    std::string failure;
+};
 
-bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb,
-                  bool bottomUp) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        return false;
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, output->file) != length) {
+        output->failure = std::strerror(errno != 0 ? errno : EIO);
+        png_error(png, output->failure.c_str());
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+}
+
+void FlushBytes(png_structp png) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (std::fflush(output->file) != 0) {
+        output->failure = std::strerror(errno != 0 ? errno : EIO);
+        png_error(png, output->failure.c_str());
+    }
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    if (output != nullptr && output->failure.empty()) {
+        output->failure = message != nullptr ? message : "libpng failed";
+    }
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Writes the picture to the open file; false with the reason in failure.
+bool WritePicture(PngOutput& output, int width, int height, const uint8_t* rgb, bool bottomUp) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnPngError, OnPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
+        output.failure = "libpng has no memory";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &output, WriteBytes, FlushBytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -44,7 +77,30 @@ bool writePngFile(const std::string& path, int width, int height, const uint8_t*
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return true;
+}
+
+} // namespace
+
+bool writePngFile(const std::string& path, int width, int height, const uint8_t* rgb, bool bottomUp,
+                  std::string* error) {
+    std::string failure;
+    const bool written = WholeFileWriter::write(
+        path, WholeFileWriter::OtherFiles::Refused, false,
+        [&](std::FILE* file, std::string& reason) {
+            PngOutput output;
+            output.file = file;
+            if (!WritePicture(output, width, height, rgb, bottomUp)) {
+                reason = output.failure;
+                return false;
+            }
+            return true;
+        },
+        failure);
+    if (!written && error != nullptr) {
+        *error = failure;
+    }
+    return written;
 }
 
 bool readPngFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {

@@ -9,6 +9,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +33,19 @@ int main(int argc, char** argv) {
         return usage();
     }
     const char* path = argv[1];
+    // Opened without waiting and looked at before anything is read: a FIFO, a device or a
+    // folder is refused.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return refuse(path, "cannot be opened");
+    }
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    if (!regular) {
+        return refuse(path, S_ISDIR(info.st_mode) ? "is a folder, not a file"
+                                                  : "is not a regular file (a FIFO or a device)");
+    }
     unsigned char head[4] = {};
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {

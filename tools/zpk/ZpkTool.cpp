@@ -3,6 +3,7 @@
 #include "resources/PackFormat.h"
 #include "resources/PackIndex.h"
 #include "resources/PackWriter.h"
+#include "resources/WholeFileWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,13 +39,16 @@ std::string systemReason() {
 // The whole contents of a regular file or a pipe. False with the reason for anything else
 // (a folder, a device) and for any failure of the system.
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO without a writer would hold the open up; it reads as
+    // empty instead), then read blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = systemReason();
         return false;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
+    bool ok =
+        ::fstat(fd, &info) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     if (!ok) {
         reason = systemReason();
     } else if (S_ISDIR(info.st_mode)) {
@@ -74,32 +78,11 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     return ok;
 }
 
-// Writes bytes to path (created or truncated; a device such as /dev/stdout is written too).
+// Writes bytes to path whole or not at all (a device such as /dev/stdout is written
+// directly).
 bool writeBytes(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = systemReason();
-        return false;
-    }
-    bool ok = true;
-    while (ok && size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            reason = systemReason();
-            ok = false;
-        } else {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
-    if (::close(fd) != 0 && ok) {
-        reason = systemReason();
-        ok = false;
-    }
-    return ok;
+    return WholeFileWriter::writeBytes(path, WholeFileWriter::OtherFiles::WrittenInPlace, false,
+                                       data, size, reason);
 }
 
 // A pack entry id: a decimal number below 65535.

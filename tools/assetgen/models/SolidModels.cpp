@@ -140,11 +140,13 @@ P3 finTip(int k) {
 SolidMesh knot() {
     constexpr int kAlong = 240;
     constexpr int kRound = 16;
-    constexpr float kScale = 1.45f;
-    constexpr float kTube = 0.75f;
+    constexpr float kScale = 3.0f;
+    constexpr float kTube = 0.9f;
+    constexpr float kHeight = 2.0f;
     auto curve = [](float t) {
         const float r = 2.0f + std::cos(3.0f * t);
-        return P3{r * std::cos(2.0f * t), std::sin(3.0f * t), r * std::sin(2.0f * t)} * kScale;
+        return P3{r * std::cos(2.0f * t), kHeight * std::sin(3.0f * t), r * std::sin(2.0f * t)} *
+               kScale;
     };
     std::vector<P3> p;
     for (int i = 0; i < kAlong; ++i) {
