@@ -91,8 +91,8 @@ bool GlowSum::build() {
     return true;
 }
 
-bool GlowSum::usable(int count) {
-    if (count < 1 || count > kMaxLayers) {
+bool GlowSum::usable(int count, bool captureInside) {
+    if (count < 1 || count > kMaxLayers || !captureInside) {
         return false;
     }
     if (!tried_) {

@@ -23,9 +23,10 @@ public:
     GlowSum& operator=(const GlowSum&) = delete;
 
     // Whether the pass gives the blended layers' pixels in the current state: count layers
-    // (1 .. kMaxLayers), the state above, and the shader compiled (tried once, on the first
-    // call).
-    bool usable(int count);
+    // (1 .. kMaxLayers), the state above, a capture that lay wholly inside the frame buffer
+    // (captureInside: otherwise texels copied from outside it need not have alpha 1), and the
+    // shader compiled (tried once, on the first call).
+    bool usable(int count, bool captureInside);
 
     // Adds the sum of count layers of glowTexture over the 640 x 480 screen-space quad: layer i
     // samples the capture at inset i x step (as the blended layers, inset growing by step).

@@ -138,7 +138,11 @@ void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float 
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, GlowTexture);
     const int count = GlowLayerCount(layers);
-    if (glowSum.usable(count)) {
+    // The n x n capture lies inside the frame buffer (every texel copied from it) unless the
+    // screen is smaller than the capture.
+    const bool captureInside =
+        static_cast<float>(n) <= ScreenWidth && static_cast<float>(n) <= ScreenHeight;
+    if (glowSum.usable(count, captureInside)) {
         glowSum.draw(GlowTexture, count, step);
         // The colour the last blended layer would have left.
         const GlowLayer last = GlowLayerAt(count - 1, step, layers);

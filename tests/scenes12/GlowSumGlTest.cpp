@@ -108,7 +108,7 @@ TEST_F(GlowSumGl, SumOfLitLayersEqualsTheBlendedLayers) {
         EndScreenSpace();
         const RgbImage blended = readPixelsRgb();
         paintFrame();
-        ASSERT_TRUE(sum.usable(count)) << layers;
+        ASSERT_TRUE(sum.usable(count, true)) << layers;
         sum.draw(texture_, count, 0.015f);
         EndScreenSpace();
         const RgbImage summed = readPixelsRgb();
@@ -141,9 +141,10 @@ TEST_F(GlowSumGl, SumOfLitLayersEqualsTheBlendedLayers) {
 TEST_F(GlowSumGl, StandsBackWhereItWouldDiffer) {
     GlowSum sum;
     paintFrame();
-    ASSERT_TRUE(sum.usable(4));
-    EXPECT_FALSE(sum.usable(0));
-    EXPECT_FALSE(sum.usable(GlowSum::kMaxLayers + 1));
+    ASSERT_TRUE(sum.usable(4, true));
+    EXPECT_FALSE(sum.usable(0, true));
+    EXPECT_FALSE(sum.usable(GlowSum::kMaxLayers + 1, true));
+    EXPECT_FALSE(sum.usable(4, false)) << "a capture reaching past the frame buffer";
     const struct {
         const char* what;
         void (*change)();
@@ -170,9 +171,9 @@ TEST_F(GlowSumGl, StandsBackWhereItWouldDiffer) {
     };
     for (const auto& c : cases) {
         c.change();
-        EXPECT_FALSE(sum.usable(4)) << c.what;
+        EXPECT_FALSE(sum.usable(4, true)) << c.what;
         c.undo();
-        EXPECT_TRUE(sum.usable(4)) << c.what;
+        EXPECT_TRUE(sum.usable(4, true)) << c.what;
     }
     EndScreenSpace();
 }
