@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,6 +37,11 @@ bool IsRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 void Win32SetProgramDirectory(const std::string& directory) {
@@ -48,6 +54,19 @@ std::string Win32ProgramDirectory() {
     Win32State& state = Win32GlobalState();
     std::lock_guard<std::mutex> lock(state.mutex);
     return ProgramDirectoryLocked(state);
+}
+
+std::string Win32DataDirectory() {
+    const std::string program = Win32ProgramDirectory();
+    const std::string installed = program + "/" + VELORIN_PACKS_FROM_PROGRAM;
+    if (!IsDirectory(installed)) {
+        return program;
+    }
+    // Without the "..": the folder is named in messages.
+    char* resolved = realpath(installed.c_str(), nullptr);
+    const std::string folder = resolved != nullptr ? resolved : installed;
+    std::free(resolved);
+    return folder;
 }
 
 extern "C" {

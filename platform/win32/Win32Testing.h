@@ -83,6 +83,10 @@ void Win32InjectCloseRequest(HWND window);
 // The directory LoadLibraryA searches first (the program's own by default).
 void Win32SetProgramDirectory(const std::string& directory);
 std::string Win32ProgramDirectory();
+// The folder the program reads its data from: the data folder of an installed tree, given
+// relative to the program's folder when the layer is built, when it is there; otherwise the
+// program's own folder (the build tree, or a program folder with its data beside it).
+std::string Win32DataDirectory();
 
 // Number of live windows and registered classes.
 int Win32WindowCount();

@@ -278,6 +278,35 @@ TEST(CaptureToolTest, VideoHasPictureAndMusic) {
     EXPECT_EQ(bytes.substr(4, 4), "ftyp");
     EXPECT_NE(bytes.find("avc1"), std::string::npos); // H.264 picture
     EXPECT_NE(bytes.find("mp4a"), std::string::npos); // AAC music
+    // The index comes before the data, so a player can start before the whole file is read.
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+}
+
+// A WebM file gets the codecs WebM holds (VP9 picture, Opus music); a name whose container
+// the tool cannot fill is refused before the show loads, and no file is left.
+TEST(CaptureToolTest, VideoCodecsFollowTheContainer) {
+    const ScratchDir folder("core_webm");
+    const std::string dir = folder.path().string();
+    const std::string webm = dir + "/finale.webm";
+    ASSERT_EQ(runCapture({"--size", "160x120", "--scenes", "12", "--replay", "scene", "--from",
+                          "228", "--to", "228.3", "--fps", "31", "--video", webm}),
+              0);
+    std::ifstream in(webm, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 500u);
+    EXPECT_EQ(bytes.substr(0, 4), "\x1a\x45\xdf\xa3"); // EBML
+    EXPECT_NE(bytes.find("V_VP9"), std::string::npos);
+    EXPECT_NE(bytes.find("A_OPUS"), std::string::npos);
+
+    for (const char* name : {"show.avi", "show", "show.gif"}) {
+        const std::string video = dir + "/" + name;
+        std::string output;
+        EXPECT_EQ(runProgramCollecting(captureTool(), {"--video", video}, environ, output), 2);
+        EXPECT_EQ(output, "velorin-capture: cannot tell the video format of " + video +
+                              " (give a .mp4, .mov, .mkv or .webm file)\nTry "
+                              "'velorin-capture --help'.\n");
+        EXPECT_FALSE(std::filesystem::exists(video)) << name;
+    }
 }
 
 TEST(CaptureToolTest, MissingFfmpegExitsWithCodeTwo) {
@@ -313,7 +342,9 @@ TEST(CaptureToolTest, MissingPacksExitWithCodeTwo) {
     EXPECT_EQ(runProgramCollecting(dir + "/velorin-capture", {"--at", "1", "--out", dir + "/f"},
                                    environ, output),
               2);
-    EXPECT_NE(output.find("missing data pack " + dir + "/data2.zpk"), std::string::npos) << output;
+    // One line with the system's reason, no usage text.
+    EXPECT_EQ(output, "velorin-capture: missing data pack " + dir +
+                          "/data2.zpk: No such file or directory\n");
 }
 
 // A pack that is there but cannot be read is named with the system's reason, not as missing.
@@ -374,6 +405,10 @@ TEST(CaptureToolTest, TimesPastTheEndOfTheMusicAreClampedWithAWarning) {
         for (const std::string& frame : c.frames) {
             EXPECT_TRUE(std::filesystem::exists(dir + "/" + frame)) << frame;
         }
+        // The last line says how many frames were written, and where.
+        EXPECT_NE(output.find("velorin-capture: wrote 2 frames to " + dir + "\n"),
+                  std::string::npos)
+            << output;
     }
 }
 

@@ -114,9 +114,12 @@ protected:
                 continue;
             }
             if (now.width == last.width && now.height == last.height && now.rgb == last.rgb) {
-                std::system(("timeout -s KILL 10 import -window " + std::to_string(window) + " " +
-                             png.string())
-                                .c_str());
+                // The picture to look at; the test itself checks the one read above.
+                const std::string save = "timeout -s KILL 10 import -window " +
+                                         std::to_string(window) + " " + png.string();
+                if (std::system(save.c_str()) != 0) {
+                    std::fprintf(stderr, "note: could not save %s\n", png.string().c_str());
+                }
                 return now;
             }
             last = now;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -69,18 +70,51 @@ std::string RunPathOf(const fs::path& file) {
 TEST_F(VelorinInstallTest, InstalledLayoutAndRunPaths) {
     const fs::path folder = prefix_ / "lib" / "velorin";
     for (const char* name : {"velorin", "GLPort.dll", "AudioPort.dll", "libcorvane_win32.so",
-                             "data2.zpk", "data.zpk", "velorin-capture", "zpk"}) {
+                             "velorin-capture", "zpk", "velorin-model"}) {
         EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
     }
-    for (const char* name : {"velorin", "velorin-capture", "zpk"}) {
+    // The packs do not depend on the machine: they go under the data folder.
+    for (const char* name : {"data2.zpk", "data.zpk"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "velorin" / name)) << name;
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+    for (const char* name : {"velorin", "velorin-capture", "zpk", "velorin-model"}) {
         EXPECT_TRUE(fs::exists(prefix_ / "bin" / name)) << name;
     }
-    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "applications" / "velorin.desktop"));
-    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" /
-                                    "velorin.svg"));
+    const fs::path share = prefix_ / "share";
+    for (const fs::path& file :
+         {share / "applications" / "velorin.desktop",
+          share / "icons" / "hicolor" / "scalable" / "apps" / "velorin.svg",
+          share / "metainfo" / "io.velorin.Velorin.metainfo.xml",
+          share / "man" / "man6" / "velorin.6.gz", share / "man" / "man1" / "velorin-capture.1.gz",
+          share / "man" / "man1" / "zpk.1.gz", share / "man" / "man1" / "velorin-model.1.gz",
+          share / "doc" / "velorin" / "copyright", share / "doc" / "velorin" / "changelog.gz"}) {
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    }
     for (const char* name : {"velorin", "GLPort.dll", "AudioPort.dll", "velorin-capture"}) {
         EXPECT_EQ(RunPathOf(folder / name), "[$ORIGIN]") << name;
     }
+}
+
+// Uninstalling from the manifest leaves nothing: it lists the links in bin/ as well.
+TEST_F(VelorinInstallTest, ManifestListsEveryInstalledFile) {
+    std::ifstream manifest(fs::path(VELORIN_BUILD_DIR) / "install_manifest.txt");
+    ASSERT_TRUE(manifest.is_open());
+    std::vector<fs::path> listed;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        listed.emplace_back(line);
+    }
+    std::vector<fs::path> installed;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix_)) {
+        if (!entry.is_directory() || entry.is_symlink()) {
+            installed.push_back(entry.path());
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(listed, installed);
+    EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), prefix_ / "bin" / "zpk"));
 }
 
 TEST_F(VelorinInstallTest, InstalledCaptureToolRendersAFrame) {

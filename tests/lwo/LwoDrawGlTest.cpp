@@ -52,8 +52,14 @@ protected:
                 break;
             }
             const GLint corners = static_cast<GLint>(buffer[i++]);
+            if (corners < 1 || i + 3 * corners > n) {
+                ADD_FAILURE() << "feedback polygon of " << corners << " corners past the end";
+                break;
+            }
             FedPolygon p;
-            p.xyz.assign(buffer.begin() + i, buffer.begin() + i + 3 * corners);
+            for (GLint k = 0; k < 3 * corners; ++k) {
+                p.xyz.push_back(buffer[static_cast<std::size_t>(i + k)]);
+            }
             i += 3 * corners;
             polygons.push_back(p);
         }

@@ -120,9 +120,18 @@ TEST_F(ModelTool, RefusesWithOneLineNamingTheFileAndTheReason) {
     for (const Case& c : cases) {
         expectRefusal(c.name, c.bytes, c.reason);
     }
-    const ToolRun missing = runTool("/nonexistent/model.lwo");
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, "velorin-model: /nonexistent/model.lwo: cannot be opened\n");
+    // What the system says about a path that is no model file at all.
+    const std::string folder = testing::TempDir();
+    const struct {
+        std::string path;
+        const char* reason;
+    } paths[] = {{"/nonexistent/model.lwo", "No such file or directory"},
+                 {folder, "Is a directory"}};
+    for (const auto& c : paths) {
+        const ToolRun run = runTool("'" + c.path + "'");
+        EXPECT_EQ(run.exitCode, 1) << c.path;
+        EXPECT_EQ(run.output, "velorin-model: " + c.path + ": " + c.reason + "\n");
+    }
 }
 
 // A path that is no regular file is refused before anything is read, with one line; a FIFO
@@ -137,7 +146,7 @@ TEST_F(ModelTool, RefusesAFifoADeviceAndAFolder) {
         const char* reason;
     } cases[] = {{fifo, "is not a regular file (a FIFO or a device)"},
                  {"/dev/zero", "is not a regular file (a FIFO or a device)"},
-                 {folder, "is a folder, not a file"}};
+                 {folder, "Is a directory"}};
     for (const auto& c : cases) {
         const ToolRun run = runTool("'" + c.path + "'");
         EXPECT_EQ(run.exitCode, 1) << c.path;
@@ -223,13 +232,27 @@ TEST_F(ModelTool, RefusesAStudioFileWithNothingToRead) {
     }
 }
 
+// A wrong command line: exit code 2, one line saying what was wrong, then where the help is.
 TEST_F(ModelTool, WrongUsageExitsWithTwo) {
-    const char* lines[] = {"", "a.lwo b.lwo", "--verbose", "''"};
-    for (const char* arguments : lines) {
-        const ToolRun run = runTool(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_NE(run.output.find("usage: velorin-model FILE"), std::string::npos);
+    const struct {
+        const char* arguments;
+        const char* first;
+    } cases[] = {{"", "velorin-model: no FILE given"},
+                 {"a.lwo b.lwo", "velorin-model: one FILE at a time (2 given)"},
+                 {"--verbose", "velorin-model: unknown option '--verbose'"},
+                 {"''", "velorin-model: the FILE name is empty"}};
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.output, std::string(c.first) + "\nTry 'velorin-model --help'.\n");
     }
+}
+
+// -- ends the options: a name that begins with a dash is then a file name like any other.
+TEST_F(ModelTool, DoubleDashEndsTheOptions) {
+    const ToolRun run = runTool("-- -no-such-model.lwo");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "velorin-model: -no-such-model.lwo: No such file or directory\n");
 }
 
 } // namespace

@@ -12,10 +12,10 @@ namespace {
 
 class ZpkToolTest : public ::testing::Test {
 protected:
-    int run(std::vector<std::string> args) {
+    int run(std::vector<std::string> args, bool terminal = false) {
         out_.str("");
         err_.str("");
-        ZpkTool tool(out_, err_);
+        ZpkTool tool(out_, err_, terminal);
         return tool.run(args);
     }
     std::string file(const std::string& name) const { return (dir_.path() / name).string(); }
@@ -108,6 +108,69 @@ TEST_F(ZpkToolTest, RefusesBadInput) {
     EXPECT_EQ(run({"extract", file("p.zpk"), "2", file("o")}), 1);
     EXPECT_EQ(run({"extract", file("p.zpk"), "-1", file("o")}), 2);
     EXPECT_FALSE(std::filesystem::exists(file("o")));
+}
+
+// A wrong command line: exit code 2, nothing on standard output, one line saying what was
+// wrong and then the pointer to the help (no usage text).
+TEST_F(ZpkToolTest, UsageErrorsSayWhatWasWrongAndWhereTheHelpIs) {
+    dir_.write("a.bin", {1});
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } cases[] = {
+        {{}, "zpk: no command given"},
+        {{"--frob"}, "zpk: unknown option '--frob'"},
+        {{"frobnicate"}, "zpk: unknown command 'frobnicate'"},
+        {{"list"}, "zpk: list takes PACK (0 given)"},
+        {{"list", "a", "b"}, "zpk: list takes PACK (2 given)"},
+        {{"extract", "p.zpk", "1"}, "zpk: extract takes PACK ID OUTFILE (2 given)"},
+        {{"list", "--verbose", "p.zpk"}, "zpk: unknown option '--verbose'"},
+        {{"create", file("p.zpk"), "x=" + file("a.bin")},
+         "zpk: bad entry 'x=" + file("a.bin") + "' (ID=FILE, ID below 65535)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), 2) << c.first;
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_EQ(err_.str(), c.first + "\nTry 'zpk --help'.\n");
+    }
+}
+
+// --help after a command is help; -- lets a file name begin with a dash.
+TEST_F(ZpkToolTest, CommandHelpAndDoubleDash) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--help"}, {"extract", "--help"}, {"help"}, {"-h"}}) {
+        EXPECT_EQ(run(args), 0);
+        EXPECT_EQ(out_.str().rfind("usage: zpk list PACK\n", 0), 0u) << out_.str();
+    }
+    EXPECT_EQ(run({"list", "--", "--help"}), 1);
+    EXPECT_EQ(err_.str(), "zpk: cannot read --help: No such file or directory\n");
+}
+
+// extract with - as the file writes the entry to standard output, and nothing else.
+TEST_F(ZpkToolTest, ExtractToStandardOutput) {
+    const std::vector<uint8_t> bytes = {0, 1, 2, 0xFF, '\n', 3};
+    dir_.write("a.bin", bytes);
+    ASSERT_EQ(run({"create", file("p.zpk"), "9=" + file("a.bin")}), 0) << err_.str();
+    for (const bool terminal : {false, true}) {
+        ASSERT_EQ(run({"extract", file("p.zpk"), "9", "-"}, terminal), 0) << err_.str();
+        EXPECT_EQ(out_.str(), std::string(bytes.begin(), bytes.end()));
+        EXPECT_FALSE(std::filesystem::exists(dir_.path() / "-"));
+    }
+}
+
+// On a terminal the listing has a header and right-aligned number columns; elsewhere the
+// fields are one space apart.
+TEST_F(ZpkToolTest, ListAlignsItsColumnsOnATerminal) {
+    dir_.write("small.bin", {'a', 'b', '\n'});
+    dir_.write("large.bin", std::vector<uint8_t>(12345, 0));
+    ASSERT_EQ(run({"create", file("p.zpk"), "7=" + file("small.bin"), "1234=" + file("large.bin")}),
+              0);
+    ASSERT_EQ(run({"list", file("p.zpk")}, true), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "  ID  SIZE OFFSET KIND\n"
+                          "   7     3      0 text\n"
+                          "1234 12345      9 data\n");
+    ASSERT_EQ(run({"list", file("p.zpk")}, false), 0);
+    EXPECT_EQ(out_.str(), "7 3 0 text\n1234 12345 9 data\n");
 }
 
 // Every file error is one line naming the file and the system's reason, with exit code 1, and

@@ -58,7 +58,8 @@ TEST_P(ToolHelpTest, WrongOptionIsAUsageErrorOnStandardError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolHelpTest,
-                         ::testing::Values("velorin", "velorin-capture", "zpk", "assetgen"),
+                         ::testing::Values("velorin", "velorin-capture", "zpk", "velorin-model",
+                                           "assetgen"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              std::string name = param.param;
                              for (char& c : name) {
@@ -66,5 +67,53 @@ INSTANTIATE_TEST_SUITE_P(Programs, ToolHelpTest,
                              }
                              return name;
                          });
+
+// The tools' usage errors, the same in each: exit code 2, the first line names what was
+// wrong, the second points to the help, no usage text; nothing on standard output.
+struct UsageCase {
+    const char* tool;
+    const char* arguments;
+    const char* first; // the first line, after "TOOL: "
+};
+
+class ToolUsageErrorTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ToolUsageErrorTest, OneLineSaysWhatWasWrongThenTheTryLine) {
+    const UsageCase& c = GetParam();
+    const std::string command = std::string(c.tool) + " " + c.arguments;
+    const ToolRun quiet = RunTool(command);
+    EXPECT_EQ(quiet.exitCode, 2) << command;
+    EXPECT_EQ(quiet.out, "") << command;
+    const ToolRun errors = RunTool(command, true);
+    EXPECT_EQ(errors.out, std::string(c.tool) + ": " + c.first + "\nTry '" + c.tool + " --help'.\n")
+        << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolUsageErrorTest,
+    ::testing::Values(
+        UsageCase{"velorin-capture", "--no-such-option", "unknown option '--no-such-option'"},
+        UsageCase{"velorin-capture", "--fps=0 --at 1 --out f", "bad --fps '0' (1 to 240)"},
+        UsageCase{"velorin-capture", "--at", "missing value for --at"},
+        UsageCase{"velorin-capture", "--at 1 --out f extra", "unexpected argument 'extra'"},
+        UsageCase{"zpk", "--no-such-option", "unknown option '--no-such-option'"},
+        UsageCase{"zpk", "list --all x.zpk", "unknown option '--all'"},
+        UsageCase{"zpk", "unpack x.zpk", "unknown command 'unpack'"},
+        UsageCase{"velorin-model", "--no-such-option", "unknown option '--no-such-option'"},
+        UsageCase{"velorin-model", "-q", "unknown option '-q'"},
+        UsageCase{"assetgen", "--no-such-option", "unknown option '--no-such-option'"},
+        UsageCase{"assetgen", "--out", "missing value for --out"},
+        UsageCase{"assetgen", "--out=a extra", "unexpected argument 'extra'"}),
+    [](const ::testing::TestParamInfo<UsageCase>& param) { return std::to_string(param.index); });
+
+// --opt=value is taken as --opt value, and -- ends the options.
+TEST(ToolOptionsTest, EqualsValuesAndDoubleDash) {
+    const ToolRun capture = RunTool("velorin-capture --size=10x10 --at=1 --out=f", true);
+    EXPECT_EQ(capture.exitCode, 2);
+    EXPECT_EQ(capture.out.rfind("velorin-capture: bad --size '10x10'", 0), 0u) << capture.out;
+    const ToolRun zpk = RunTool("zpk list -- --no-such-pack", true);
+    EXPECT_EQ(zpk.exitCode, 1);
+    EXPECT_EQ(zpk.out, "zpk: cannot read --no-such-pack: No such file or directory\n");
+}
 
 } // namespace

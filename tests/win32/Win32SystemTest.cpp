@@ -1,4 +1,5 @@
 // Run-time random numbers, the tick count, temporary files and run-time libraries.
+#include "tests/support/ScratchDir.h"
 #include "tests/win32/Win32TestSupport.h"
 
 #include <sys/stat.h>
@@ -233,6 +234,20 @@ TEST_F(LibraryTest, ProgramDirectoryHookAndFilesThatAreNoLibraries) {
     EXPECT_FALSE(FreeLibrary(nullptr));
     EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x5678), "x"), nullptr);
     fs::remove_all(directory);
+}
+
+// The data folder of an installed tree, compiled in relative to the program folder, when it
+// is there (named without "..", as messages show it); otherwise the program's own folder.
+TEST_F(LibraryTest, DataDirectoryIsTheInstalledDataFolderElseTheProgramFolder) {
+    const ScratchDir tree("win32-data");
+    const fs::path program = tree.path() / "lib" / "velorin";
+    fs::create_directories(program);
+    Win32SetProgramDirectory(program.string());
+    EXPECT_EQ(Win32DataDirectory(), program.string());
+    const fs::path data = fs::weakly_canonical(program / VELORIN_PACKS_FROM_PROGRAM);
+    ASSERT_NE(data, program);
+    fs::create_directories(data);
+    EXPECT_EQ(Win32DataDirectory(), fs::canonical(data).string());
 }
 
 TEST_F(LibraryTest, ProgramHandleIsStableAndNamedModulesAreNotLookedUp) {

@@ -8,15 +8,19 @@
 //       the generator makes (encoded and decoded, as they would be stored); then a few
 //       software-rendered views of the models
 //
-// Exit status 0 on success, 1 on any failure (with a message on standard error), 2 for a
-// wrong command line (the usage on standard error); --help prints it on standard output.
+// Exit status 0 on success, 1 on any failure (one line on standard error, with the system's
+// reason for a file), 2 for a wrong command line (what was wrong and a pointer to --help);
+// --help prints the usage on standard output. Values are given as --option value or
+// --option=value (getopt_long).
 #include "tools/assetgen/AssetGenerator.h"
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/models/ModelViews.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <getopt.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +44,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
 
-int usage() {
-    std::fputs(kUsage, stderr);
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "assetgen: %s\nTry 'assetgen --help'.\n", what.c_str());
     return kUsageExitCode;
 }
 
@@ -52,34 +56,61 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::string sheetPath;
     std::string packsDir;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    enum { kOut = 256, kSheet, kPacks, kAssets, kFonts, kVersion };
+    const struct option options[] = {
+        {"out", required_argument, nullptr, kOut},
+        {"contact-sheet", required_argument, nullptr, kSheet},
+        {"packs", required_argument, nullptr, kPacks},
+        {"assets", required_argument, nullptr, kAssets},
+        {"fonts", required_argument, nullptr, kFonts},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    int id = 0;
+    while ((id = getopt_long(argc, argv, "h", options, nullptr)) != -1) {
+        switch (id) {
+        case 'h':
             std::fputs(kUsage, stdout);
             return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        case kVersion:
             std::printf("assetgen %s\n", VELORIN_VERSION);
             return 0;
+        case kOut:
+            outDir = optarg;
+            break;
+        case kSheet:
+            sheetPath = optarg;
+            break;
+        case kPacks:
+            packsDir = optarg;
+            break;
+        case kAssets:
+            paths.assets = optarg;
+            break;
+        case kFonts:
+            paths.fonts = optarg;
+            break;
+        default: {
+            const std::string word = argv[optind - 1];
+            const std::string name = word.substr(0, word.find('='));
+            if (optopt != 0 && word.rfind("--", 0) == 0) {
+                return usageError("missing value for " + name);
+            }
+            return usageError("unknown option '" +
+                              (word.rfind("--", 0) == 0
+                                   ? word
+                                   : "-" + std::string(1, static_cast<char>(optopt))) +
+                              "'");
+        }
         }
     }
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
-            outDir = argv[++i];
-        } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
-            sheetPath = argv[++i];
-        } else if (std::strcmp(argv[i], "--packs") == 0 && hasValue) {
-            packsDir = argv[++i];
-        } else if (std::strcmp(argv[i], "--assets") == 0 && hasValue) {
-            paths.assets = argv[++i];
-        } else if (std::strcmp(argv[i], "--fonts") == 0 && hasValue) {
-            paths.fonts = argv[++i];
-        } else {
-            return usage();
-        }
+    if (optind < argc) {
+        return usageError(std::string("unexpected argument '") + argv[optind] + "'");
     }
     if (outDir.empty() == sheetPath.empty()) {
-        return usage();
+        return usageError("give one of --out DIR or --contact-sheet FILE.png");
     }
     try {
         const AssetGenerator generator(paths);
@@ -90,8 +121,10 @@ int main(int argc, char** argv) {
             for (LabelledPicture& view : modelViews()) {
                 pictures.push_back(std::move(view));
             }
+            errno = 0;
             if (!writeContactSheet(pictures, captions, sheetPath)) {
-                std::fprintf(stderr, "assetgen: cannot write %s\n", sheetPath.c_str());
+                std::fprintf(stderr, "assetgen: cannot write %s: %s\n", sheetPath.c_str(),
+                             errno != 0 ? std::strerror(errno) : "write error");
                 return 1;
             }
             return 0;
@@ -102,8 +135,10 @@ int main(int argc, char** argv) {
         for (const auto& [writer, name] :
              {std::pair<PackWriter*, const char*>{&data2, "data2.zpk"}, {&data, "data.zpk"}}) {
             const std::string path = outDir + "/" + name;
-            if (!writer->writeFile(path)) {
-                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            std::string reason;
+            if (!writer->writeFile(path, reason)) {
+                std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(),
+                             reason.c_str());
                 return 1;
             }
         }

@@ -41,8 +41,16 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
+// A wrong command line: what was wrong, then where the help is.
 int usageError(const std::string& text) {
-    std::fprintf(stderr, "velorin-capture: %s\n%s", text.c_str(), kCaptureUsage);
+    std::fprintf(stderr, "velorin-capture: %s\nTry 'velorin-capture --help'.\n", text.c_str());
+    return kUsageError;
+}
+
+// Something the run needs is missing or cannot be used (the packs, ffmpeg, the output): one
+// line, with the exit code of a usage error.
+int setupError(const std::string& text) {
+    std::fprintf(stderr, "velorin-capture: %s\n", text.c_str());
     return kUsageError;
 }
 
@@ -67,12 +75,6 @@ std::string programPath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     return n <= 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(n));
-}
-
-std::string programDirectory() {
-    const std::string path = programPath();
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 // This process's peak resident memory in MiB (VmHWM: the pages of this program image only,
@@ -168,7 +170,7 @@ bool dataPackReadable(const std::string& path, std::string& error) {
     if (odd != nullptr) {
         error = "cannot read data pack " + path + ": not a regular file (" + odd + ")";
     } else if (reason == ENOENT) {
-        error = "missing data pack " + path + " (build the assetgen target)";
+        error = "missing data pack " + path + ": " + std::strerror(ENOENT);
     } else {
         error = "cannot read data pack " + path + ": " + std::strerror(reason);
     }
@@ -298,7 +300,10 @@ int Capture::renderFrames() {
                                        session_.sound().musicPath(), audioStart, video_)) {
         return runError("cannot start ffmpeg");
     }
-    ProgressBar progress(frames.size());
+    std::vector<bool> writtenFrames(frames.size());
+    std::transform(frames.begin(), frames.end(), writtenFrames.begin(),
+                   [](const ScheduledFrame& frame) { return frame.output; });
+    ProgressBar progress(writtenFrames);
     std::vector<uint8_t> rgb;
     std::size_t done = 0;
     std::size_t written = 0;
@@ -344,6 +349,9 @@ int Capture::renderFrames() {
                             video_ + " removed");
         }
         std::fprintf(stderr, "velorin-capture: wrote %s\n", video_.c_str());
+    } else {
+        std::fprintf(stderr, "velorin-capture: wrote %zu frame%s to %s\n", written,
+                     written == 1 ? "" : "s", outDir_.c_str());
     }
     return 0;
 }
@@ -421,7 +429,7 @@ int Capture::run() {
     if (!video_.empty()) {
         ffmpeg_ = VideoPipe::findFfmpeg();
         if (ffmpeg_.empty()) {
-            return usageError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
+            return setupError("ffmpeg not found on PATH (install Debian's ffmpeg package)");
         }
     }
     if (options_.bareContext) {
@@ -431,8 +439,11 @@ int Capture::run() {
     }
     std::string error;
     if (!checkOutputWritable(outDir_, video_, error)) {
-        std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
-        return kUsageError;
+        return setupError(error);
+    }
+    VideoCodecs codecs;
+    if (!video_.empty() && !VideoCodecs::forFile(video_, codecs, error)) {
+        return usageError(error);
     }
     int result = startShow();
     if (result == 0 && stopRequested()) {
@@ -470,17 +481,17 @@ int main(int argc, char** argv) {
     const std::string outDir = options.outDir.empty() ? "" : absolutePath(options.outDir, base);
     const std::string video = options.video.empty() ? "" : absolutePath(options.video, base);
 
-    // The packs and the renderer module sit beside the program.
-    const std::string programDir = programDirectory();
+    // The packs are read from the data folder (beside the program in the build tree), the
+    // renderer module from beside the program.
+    const std::string dataDir = Win32DataDirectory();
     for (const char* pack : {"data2.zpk", "data.zpk"}) {
-        const std::string path = programDir + "/" + pack;
+        const std::string path = dataDir + "/" + pack;
         if (!dataPackReadable(path, error)) {
-            std::fprintf(stderr, "velorin-capture: %s\n", error.c_str());
-            return kUsageError;
+            return setupError(error);
         }
     }
-    if (chdir(programDir.c_str()) != 0) {
-        return usageError("cannot enter " + programDir);
+    if (chdir(dataDir.c_str()) != 0) {
+        return setupError("cannot enter " + dataDir + ": " + std::strerror(errno));
     }
 
     Win32SelectBackend(Win32Backend::Offscreen);

@@ -57,9 +57,6 @@ const char* const kCaptureHelp =
     "Options take their value as --option value or --option=value. Times past the end of the\n"
     "music are clamped to its end with a warning. Ctrl-C or SIGTERM stops between frames.\n"
     "\n"
-    "Settings read by scripts/run-demo: VELORIN_VIDEO_SIZE (WxH) and VELORIN_VIDEO_FPS (N)\n"
-    "give --size and --fps of the video it renders when no display is reachable.\n"
-    "\n"
     "Exit status: 0 done, 1 the show failed to start or a frame could not be written, 2 wrong\n"
     "usage, missing packs, an output that cannot be written or no ffmpeg, 130 / 143 stopped\n"
     "by SIGINT / SIGTERM.\n";

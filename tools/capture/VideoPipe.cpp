@@ -77,6 +77,39 @@ std::string lastLine(const std::string& text) {
 
 } // namespace
 
+bool VideoCodecs::forFile(const std::string& output, VideoCodecs& codecs, std::string& error) {
+    const std::size_t slash = output.rfind('/');
+    const std::size_t dot = output.rfind('.');
+    std::string extension;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        extension = output.substr(dot + 1);
+        for (char& c : extension) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset",  "veryfast",
+                                           "-crf", "20",      "-pix_fmt", "yuv420p"};
+    const std::vector<std::string> aac = {"-c:a", "aac", "-b:a", "192k"};
+    if (extension == "mp4" || extension == "m4v" || extension == "mov") {
+        codecs = {h264, aac, {"-movflags", "+faststart"}};
+        return true;
+    }
+    if (extension == "mkv") {
+        codecs = {h264, aac, {}};
+        return true;
+    }
+    if (extension == "webm") {
+        codecs = {{"-c:v", "libvpx-vp9", "-crf", "32", "-b:v", "0", "-deadline", "realtime",
+                   "-cpu-used", "8", "-row-mt", "1", "-pix_fmt", "yuv420p"},
+                  {"-c:a", "libopus", "-b:a", "160k"},
+                  {}};
+        return true;
+    }
+    error =
+        "cannot tell the video format of " + output + " (give a .mp4, .mov, .mkv or .webm file)";
+    return false;
+}
+
 VideoPipe::~VideoPipe() {
     finish();
 }
@@ -124,12 +157,17 @@ bool VideoPipe::start(const std::string& ffmpeg, int width, int height, int fps,
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
                                      "-f",   "rawvideo",     "-pix_fmt",  "rgb24", "-s",
                                      size,   "-framerate",   rate,        "-i",    "-"};
+    VideoCodecs codecs;
+    std::string unused;
+    VideoCodecs::forFile(output, codecs, unused);
     if (!music.empty()) {
-        args.insert(args.end(), {"-ss", offset, "-i", music, "-map", "0:v", "-map", "1:a", "-c:a",
-                                 "aac", "-b:a", "192k", "-shortest"});
+        args.insert(args.end(), {"-ss", offset, "-i", music, "-map", "0:v", "-map", "1:a"});
+        args.insert(args.end(), codecs.audio.begin(), codecs.audio.end());
+        args.push_back("-shortest");
     }
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt",
-                             "yuv420p", output});
+    args.insert(args.end(), codecs.video.begin(), codecs.video.end());
+    args.insert(args.end(), codecs.container.begin(), codecs.container.end());
+    args.push_back(output);
     std::vector<char*> argv = argvOf(args);
 
     const pid_t child = fork();

@@ -1,4 +1,5 @@
-// Frames piped to ffmpeg, which encodes them (H.264, yuv420p) and muxes in the music.
+// Frames piped to ffmpeg, which encodes them and muxes in the music, with codecs the file's
+// container holds (VideoCodecs).
 // ffmpeg is started directly (no shell), so file names are passed as they are. Its error
 // output is collected (and passed on to ours): ffmpeg can report a failed write, such as a
 // full disk, and still exit with status 0, so finish also looks at what it said and at the
@@ -8,6 +9,19 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+// ffmpeg's arguments for a video file, from its name's extension (any case): .mp4, .m4v and
+// .mov get H.264 and AAC with the index at the front (-movflags +faststart, so a player can
+// start before the whole file is there), .mkv H.264 and AAC, .webm VP9 and Opus.
+struct VideoCodecs {
+    std::vector<std::string> video;
+    std::vector<std::string> audio;
+    std::vector<std::string> container;
+
+    // False, with the reason in error, for a name with any other extension.
+    static bool forFile(const std::string& output, VideoCodecs& codecs, std::string& error);
+};
 
 class VideoPipe {
 public:

@@ -5,9 +5,12 @@
 #include "resources/PackWriter.h"
 #include "resources/WholeFileWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <getopt.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,16 +23,19 @@ constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: zpk list PACK\n"
-    "       zpk extract PACK ID OUTFILE\n"
+    "       zpk extract PACK ID OUTFILE|-\n"
     "       zpk create PACK ID=FILE [ID=FILE ...]\n"
     "       zpk check PACK\n"
     "       zpk --help | --version\n"
     "\n"
-    "  list     one line per entry: ID SIZE OFFSET KIND (a header line first on a terminal)\n"
-    "  extract  writes the data of the first entry with that id to OUTFILE\n"
+    "  list     one line per entry: ID SIZE OFFSET KIND (on a terminal a header line first\n"
+    "           and aligned columns)\n"
+    "  extract  writes the data of the first entry with that id to OUTFILE (- for standard\n"
+    "           output)\n"
     "  create   writes a new pack with those entries, in that order (also: build)\n"
     "  check    reports entries past the end of the pack and repeated ids\n"
     "\n"
+    "Every command takes --help; -- ends the options.\n"
     "Exit status: 0 success, 1 a failed operation or a damaged pack, 2 wrong usage.\n";
 
 std::string systemReason() {
@@ -158,35 +164,100 @@ const char* ZpkTool::sniffKind(const uint8_t* data, size_t size) {
 }
 
 int ZpkTool::run(const std::vector<std::string>& args) {
-    if (args.empty()) {
-        return usage();
+    // The options before the command, then the command's own (getopt_long on copies: it wants
+    // writable pointers and may reorder them).
+    const struct option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, 'V'},
+                                      {nullptr, 0, nullptr, 0}};
+    const auto scan = [&](std::vector<std::string> words, bool global,
+                          std::vector<std::string>& operands, bool& help, bool& version) {
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const int argc = static_cast<int>(words.size());
+        optind = 0;
+        opterr = 0;
+        int id = 0;
+        while ((id = getopt_long(argc, argv.data(), global ? "+hV" : "h", kOptions, nullptr)) !=
+               -1) {
+            if (id == 'h') {
+                help = true;
+            } else if (id == 'V' && global) {
+                version = true;
+            } else {
+                const std::string word = argv[static_cast<size_t>(optind) - 1];
+                return usageError("unknown option '" +
+                                  (word.rfind("--", 0) == 0
+                                       ? word
+                                       : "-" + std::string(1, static_cast<char>(optopt))) +
+                                  "'");
+            }
+        }
+        operands.assign(argv.begin() + optind, argv.end() - 1);
+        return kOk;
+    };
+    std::vector<std::string> words = {"zpk"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> operands;
+    bool help = false;
+    bool version = false;
+    if (scan(words, true, operands, help, version) != kOk) {
+        return kUsage;
     }
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    if (help) {
         out_ << kUsageText;
         return kOk;
     }
-    if (command == "--version") {
+    if (version) {
         out_ << "zpk " << VELORIN_VERSION << "\n";
         return kOk;
     }
-    if (command == "list" && args.size() == 2) {
-        return list(args[1]);
+    if (operands.empty()) {
+        return usageError("no command given");
     }
-    if (command == "extract" && args.size() == 4) {
-        return extract(args[1], args[2], args[3]);
+    const std::string command = operands[0];
+    if (command == "help") {
+        out_ << kUsageText;
+        return kOk;
     }
-    if ((command == "create" || command == "build") && args.size() >= 2) {
-        return create(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    const bool known = command == "list" || command == "extract" || command == "create" ||
+                       command == "build" || command == "check";
+    if (!known) {
+        return usageError("unknown command '" + command + "'");
     }
-    if (command == "check" && args.size() == 2) {
-        return check(args[1]);
+    words.assign(operands.begin(), operands.end());
+    words[0] = "zpk " + command;
+    if (scan(words, false, operands, help, version) != kOk) {
+        return kUsage;
     }
-    return usage();
+    if (help) {
+        out_ << kUsageText;
+        return kOk;
+    }
+    const auto wrongCount = [&](const char* wanted) {
+        return usageError(command + " takes " + wanted + " (" + std::to_string(operands.size()) +
+                          " given)");
+    };
+    if (command == "list") {
+        return operands.size() == 1 ? list(operands[0]) : wrongCount("PACK");
+    }
+    if (command == "extract") {
+        return operands.size() == 3 ? extract(operands[0], operands[1], operands[2])
+                                    : wrongCount("PACK ID OUTFILE");
+    }
+    if (command == "check") {
+        return operands.size() == 1 ? check(operands[0]) : wrongCount("PACK");
+    }
+    if (operands.empty()) {
+        return wrongCount("PACK ID=FILE ...");
+    }
+    return create(operands[0], std::vector<std::string>(operands.begin() + 1, operands.end()));
 }
 
-int ZpkTool::usage() {
-    err_ << kUsageText;
+int ZpkTool::usageError(const std::string& what) {
+    err_ << "zpk: " << what << "\nTry 'zpk --help'.\n";
     return kUsage;
 }
 
@@ -209,13 +280,32 @@ int ZpkTool::list(const std::string& pack) {
         return kFailed;
     }
     const PackIndex index = indexPack(image.data(), image.size());
+    std::vector<std::array<std::string, 4>> rows;
     if (terminal_) {
-        out_ << "ID SIZE OFFSET KIND\n";
+        rows.push_back({"ID", "SIZE", "OFFSET", "KIND"});
     }
     for (const PackEntryInfo& entry : index.entries) {
         const uint8_t* data = image.data() + kPackDataBase + entry.offset;
-        out_ << entry.id << ' ' << entry.size << ' ' << entry.offset << ' '
-             << sniffKind(data, entry.size) << '\n';
+        rows.push_back({std::to_string(entry.id), std::to_string(entry.size),
+                        std::to_string(entry.offset), sniffKind(data, entry.size)});
+    }
+    // On a terminal the numbers are right-aligned under their headings; a pipe or a file gets
+    // one space between the fields, for scripts.
+    std::array<size_t, 4> width{};
+    for (const auto& row : rows) {
+        for (size_t column = 0; terminal_ && column < row.size(); ++column) {
+            width[column] = std::max(width[column], row[column].size());
+        }
+    }
+    for (const auto& row : rows) {
+        for (size_t column = 0; column < row.size(); ++column) {
+            const std::string& field = row[column];
+            const std::string pad(width[column] > field.size() ? width[column] - field.size() : 0,
+                                  ' ');
+            const bool last = column + 1 == row.size();
+            out_ << (column > 0 ? " " : "") << (last ? field : pad + field);
+        }
+        out_ << '\n';
     }
     if (index.damaged) {
         err_ << "zpk: " << pack << ": damaged entry at offset " << index.damageOffset
@@ -229,23 +319,26 @@ int ZpkTool::extract(const std::string& pack, const std::string& idText,
                      const std::string& outFile) {
     uint16_t id = 0;
     if (!parseId(idText, id)) {
-        err_ << "zpk: bad entry id \"" << idText << "\"\n";
-        return kUsage;
+        return usageError("bad entry id '" + idText + "' (a number below 65535)");
     }
     std::vector<uint8_t> image;
     if (!readPack(pack, image)) {
         return kFailed;
     }
     const PackIndex index = indexPack(image.data(), image.size());
-    if (terminal_) {
-        out_ << "ID SIZE OFFSET KIND\n";
-    }
     for (const PackEntryInfo& entry : index.entries) {
         if (entry.id != id) {
             continue;
         }
+        const uint8_t* data = image.data() + kPackDataBase + entry.offset;
+        if (outFile == "-") {
+            // Standard output, through the stream main() flushes and checks.
+            out_.write(reinterpret_cast<const char*>(data),
+                       static_cast<std::streamsize>(entry.size));
+            return kOk;
+        }
         std::string reason;
-        if (!writeBytes(outFile, image.data() + kPackDataBase + entry.offset, entry.size, reason)) {
+        if (!writeBytes(outFile, data, entry.size, reason)) {
             err_ << "zpk: cannot write " << outFile << ": " << reason << "\n";
             return kFailed;
         }
@@ -262,8 +355,7 @@ int ZpkTool::create(const std::string& pack, const std::vector<std::string>& ass
         uint16_t id = 0;
         if (equals == std::string::npos || !parseId(assignment.substr(0, equals), id) ||
             equals + 1 == assignment.size()) {
-            err_ << "zpk: bad entry \"" << assignment << "\" (expected ID=FILE, ID below 65535)\n";
-            return kUsage;
+            return usageError("bad entry '" + assignment + "' (ID=FILE, ID below 65535)");
         }
         const std::string file = assignment.substr(equals + 1);
         std::vector<uint8_t> data;

@@ -1,10 +1,11 @@
 // The pack tool's commands, callable from tests; ZpkMain.cpp is only the entry point.
 //
-//   zpk list PACK                  one line per entry: ID SIZE OFFSET KIND (header on a tty)
-//   zpk extract PACK ID OUTFILE    the data of the first entry with that id
+//   zpk list PACK                  one line per entry: ID SIZE OFFSET KIND (a header and
+//                                  aligned columns on a tty)
+//   zpk extract PACK ID OUTFILE    the data of the first entry with that id (- standard output)
 //   zpk create PACK ID=FILE ...    a new pack with those entries, in that order ("build" too)
 //   zpk check PACK                 reports entries past the end and duplicate ids
-//   zpk --help, zpk --version      to standard output, exit 0
+//   zpk --help, zpk --version      to standard output, exit 0 (each command takes --help)
 //
 // Exit codes: 0 success, 1 a damaged pack (check) or a failed operation, 2 wrong usage.
 #pragma once
@@ -33,7 +34,8 @@ private:
     int extract(const std::string& pack, const std::string& id, const std::string& outFile);
     int create(const std::string& pack, const std::vector<std::string>& assignments);
     int check(const std::string& pack);
-    int usage();
+    // A wrong command line: what was wrong, then where the help is; exit code 2.
+    int usageError(const std::string& what);
     bool readPack(const std::string& path, std::vector<uint8_t>& image);
 
     std::ostream& out_;

@@ -1,8 +1,9 @@
 // The process entry point: hands over to the program's WinMain as Windows would start it from
-// its shortcut, in the program's own folder (the program reads its packs and modules there by
-// bare file name), with termination signals turned into close requests, and with the
-// arguments after the program's name joined into one command line (an argument with a blank
-// or nothing in it is put in double quotes).
+// its shortcut, in the folder of its data (the program reads its packs there by bare file name:
+// the program's own folder in the build tree, the data folder in an installed one; modules
+// are looked for in the program's folder wherever it runs), with termination signals turned into
+// close requests, and with the arguments after the program's name joined into one command line (an
+// argument with a blank or nothing in it is put in double quotes).
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     std::string commandLine = CommandLineOf(argc, argv);
     Win32CatchTerminationSignals();
     // Should the folder not be entered, the program's own messages tell what it misses.
-    if (chdir(Win32ProgramDirectory().c_str()) != 0) {
-        perror("velorin: cannot enter the program's folder");
+    if (chdir(Win32DataDirectory().c_str()) != 0) {
+        perror("velorin: cannot enter the program's data folder");
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOW);
 }
