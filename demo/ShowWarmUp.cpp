@@ -10,6 +10,9 @@
 
 namespace {
 
+// The pixels of each side of the corner the warm-up's frames draw.
+constexpr int kScissorSize = 4;
+
 // Per scene: its first frame (just after its start) and the times where it first draws a
 // state combination it has not drawn before.
 constexpr WarmUpFrame kFrames[] = {
@@ -80,6 +83,11 @@ void WarmUpShow() {
         }
         clock.setTime(static_cast<float>(frame.time));
         renderer->BeginFrame();
+        // The pipelines depend on the state and the buffer's format, not on how many pixels
+        // are drawn: the frame is cut to a few pixels of the back buffer (a scene that sets
+        // a scissor of its own draws the rest of its frame whole).
+        glScissor(0, 0, kScissorSize, kScissorSize);
+        glEnable(GL_SCISSOR_TEST);
         RunTimeline();
         renderer->EndFrame();
         // Each frame finished before the next: the renderer does not queue the work of them

@@ -1,7 +1,8 @@
 // The start-up pass that makes the renderer build, while the loading screen is still shown,
 // every pipeline the show's frames will ask for: each scene draws a few of its frames (its
 // first one and the times where its later state combinations appear) on a substitute clock
-// into the back buffer, which is never presented, then everything the show reads is put
+// into the back buffer, which is never presented, with the scissor cut to a corner of a few
+// pixels (the pipelines compile without the fill), then everything the show reads is put
 // back as the load steps left it.
 //
 // Needs: LoadAllScenes done, the renderer's context current, nothing presented since.

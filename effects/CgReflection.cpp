@@ -220,26 +220,74 @@ void CgReflection::pasteStillFace(uint32_t texture) const {
     glPopAttrib();
 }
 
+CgReflection::StillPart& CgReflection::stillPart(void (*drawStill)()) {
+    for (const std::unique_ptr<StillPart>& part : stillParts_) {
+        if (part->draw == drawStill) {
+            return *part;
+        }
+    }
+    stillParts_.push_back(std::make_unique<StillPart>());
+    StillPart& part = *stillParts_.back();
+    part.draw = drawStill;
+    glPushAttrib(GL_TEXTURE_BIT);
+    for (TextureRecord& still : part.faces) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        still.name = name;
+        still.width = kCubeSize;
+        still.height = kCubeSize;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    glPopAttrib();
+    return part;
+}
+
+bool CgReflection::copyKeptFaces(const StillPart& still) const {
+    GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const bool white =
+        colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+    if (!white || !ExtensionTable::instance().offers("GL_ARB_copy_image")) {
+        return false;
+    }
+    const auto copyImage =
+        reinterpret_cast<PFNGLCOPYIMAGESUBDATAPROC>(wglGetProcAddress("glCopyImageSubData"));
+    if (copyImage == nullptr) {
+        return false;
+    }
+    for (const bool kept : still.kept) {
+        if (!kept) {
+            return false;
+        }
+    }
+    for (int f = 0; f < 6; ++f) {
+        copyImage(still.faces[f].name, GL_TEXTURE_2D, 0, 0, 0, 0, cubeMap_.name,
+                  GL_TEXTURE_CUBE_MAP, 0, 0, 0, f, kCubeSize, kCubeSize, 1);
+    }
+    if (RendererInterface* renderer = ShowRenderer()) {
+        glViewport(0, 0, static_cast<GLsizei>(renderer->GetWidth()),
+                   static_cast<GLsizei>(renderer->GetHeight()));
+    }
+    return true;
+}
+
 void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
                                  void (*drawMoving)()) {
-    if (drawStill != nullptr && stillFaces_[0].name == 0) {
-        glPushAttrib(GL_TEXTURE_BIT);
-        for (TextureRecord& still : stillFaces_) {
-            GLuint name = 0;
-            glGenTextures(1, &name);
-            still.name = name;
-            still.width = kCubeSize;
-            still.height = kCubeSize;
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCubeSize, kCubeSize, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-        }
-        glPopAttrib();
+    StillPart* still = drawStill != nullptr ? &stillPart(drawStill) : nullptr;
+    if (still != nullptr && drawStillDepth == nullptr && drawMoving == nullptr &&
+        copyKeptFaces(*still)) {
+        return;
     }
+    // The faces are whole whatever scissor is set (the start-up warm-up cuts its frames to a
+    // corner; the faces it keeps are used by the show).
+    glPushAttrib(GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glMatrixMode(GL_MODELVIEW);
@@ -259,23 +307,26 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
         if (face.extraTurn) {
             glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
         }
-        if (drawStill != nullptr) {
+        if (still != nullptr) {
             GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             glGetFloatv(GL_CURRENT_COLOR, colour);
             const bool white =
                 colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
-            if (white && stillFaceKept_[f]) {
-                pasteStillFace(stillFaces_[f].name);
-                drawStillDepth();
+
+            if (white && still->kept[f]) {
+                pasteStillFace(still->faces[f].name);
+                if (drawStillDepth != nullptr) {
+                    drawStillDepth();
+                }
             } else {
                 drawStill();
             }
-            if (white && !stillFaceKept_[f]) {
+            if (white && !still->kept[f]) {
                 glPushAttrib(GL_TEXTURE_BIT);
-                glBindTexture(GL_TEXTURE_2D, stillFaces_[f].name);
+                glBindTexture(GL_TEXTURE_2D, still->faces[f].name);
                 glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kCubeSize, kCubeSize);
                 glPopAttrib();
-                stillFaceKept_[f] = true;
+                still->kept[f] = true;
             }
         }
         if (drawMoving != nullptr) {
@@ -302,6 +353,7 @@ void CgReflection::renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(),
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glPopAttrib();
 }
 
 Mat4 CgReflection::reflectionBasis(float phase, bool spin) {

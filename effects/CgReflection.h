@@ -13,6 +13,7 @@
 #include "math/Vec3.h"
 
 #include <memory>
+#include <vector>
 
 // The animation phase draw reads (and the ring segments of scene 8): each user scene sets it
 // to (music time - scene start) x 0.024 before drawing.
@@ -52,7 +53,11 @@ public:
     // draws the same geometry's depth alone, drawMoving the rest. The first pass draws
     // drawStill in every face and keeps a copy of its pixels; later passes put that copy back
     // and draw drawStillDepth instead, then drawMoving, so each face gets the same pixels and
-    // depth as drawing drawStill and drawMoving. A face whose pass starts with a current colour
+    // depth as drawing drawStill and drawMoving. Each still part (each drawStill) keeps copies
+    // of its own. drawStillDepth may be null when drawMoving is null and the caller clears the
+    // depth afterwards (a pass of still surroundings alone); once every face of such a part is
+    // kept, its pass copies them straight into the cube map (with GL_ARB_copy_image) and leaves
+    // the colour and depth buffers alone. A face whose pass starts with a current colour
     // other than opaque white draws drawStill (its pixels could differ from the copy's).
     // Leaves what renderCubeMap leaves and what the callbacks leave.
     void renderCubeMap(void (*drawStill)(), void (*drawStillDepth)(), void (*drawMoving)());
@@ -91,10 +96,21 @@ private:
 
     TextureRecord normalMap_;
     TextureRecord cubeMap_;
-    // The still surroundings' pixels of each face, made by the first pass with a still part;
-    // a face's copy is kept by the first such pass that starts it with opaque white.
-    TextureRecord stillFaces_[6];
-    bool stillFaceKept_[6] = {};
+    // The still surroundings' pixels of each face, made by the first pass with that still
+    // part; a face's copy is kept by the first such pass that starts it with opaque white.
+    struct StillPart {
+        void (*draw)() = nullptr;
+        TextureRecord faces[6];
+        bool kept[6] = {};
+    };
+    // The copies of drawStill, made on its first pass.
+    StillPart& stillPart(void (*drawStill)());
+    // A pass of still surroundings alone whose faces are all kept and which starts with
+    // opaque white: the copies go straight into the cube map's faces (false: not possible,
+    // nothing done).
+    bool copyKeptFaces(const StillPart& still) const;
+
+    std::vector<std::unique_ptr<StillPart>> stillParts_;
     std::unique_ptr<CgHandles> cg_;
 
     bool usable_ = false;

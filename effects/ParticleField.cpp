@@ -4,7 +4,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -13,7 +16,104 @@ float RandomAngle(int modulus, float divisor) {
     return static_cast<float>(CrtRand() % modulus) * kScenePi / divisor;
 }
 
+// The squared distance from the origin to the segment from a to b, in double precision.
+double SegmentDistanceSquared(const Vector3& a, const Vector3& b) {
+    const double ax = a.x;
+    const double ay = a.y;
+    const double az = a.z;
+    const double dx = static_cast<double>(b.x) - ax;
+    const double dy = static_cast<double>(b.y) - ay;
+    const double dz = static_cast<double>(b.z) - az;
+    const double length = dx * dx + dy * dy + dz * dz;
+    double k = length > 0.0 ? -(ax * dx + ay * dy + az * dz) / length : 0.0;
+    k = std::min(1.0, std::max(0.0, k));
+    const double x = ax + k * dx;
+    const double y = ay + k * dy;
+    const double z = az + k * dz;
+    return x * x + y * y + z * z;
+}
+
+// The texel channel (0 .. 255) of rgb at column x and row y, clamped to the picture; the
+// largest of the three channels.
+int TexelMax(const uint8_t* rgb, int width, int height, int x, int y) {
+    x = std::min(width - 1, std::max(0, x));
+    y = std::min(height - 1, std::max(0, y));
+    const uint8_t* texel = rgb + 3 * (static_cast<std::size_t>(y) * width + x);
+    return std::max({texel[0], texel[1], texel[2]});
+}
+
+// The linearly filtered value (0 .. 255, largest channel bound) at texel coordinates (u, v)
+// (texel centres at whole numbers), and the largest difference between neighbouring texels
+// within a texel of its cell (how fast the filtered value can change per texel on an axis
+// there).
+double Filtered(const uint8_t* rgb, int width, int height, double u, double v, int& step) {
+    const int x = static_cast<int>(std::floor(u));
+    const int y = static_cast<int>(std::floor(v));
+    step = 0;
+    for (int row = y - 1; row <= y + 2; ++row) {
+        for (int column = x - 1; column <= x + 2; ++column) {
+            const int here = TexelMax(rgb, width, height, column, row);
+            step = std::max({step, std::abs(TexelMax(rgb, width, height, column + 1, row) - here),
+                             std::abs(TexelMax(rgb, width, height, column, row + 1) - here)});
+        }
+    }
+    const double fu = u - x;
+    const double fv = v - y;
+    return (1.0 - fu) * (1.0 - fv) * TexelMax(rgb, width, height, x, y) +
+           fu * (1.0 - fv) * TexelMax(rgb, width, height, x + 1, y) +
+           (1.0 - fu) * fv * TexelMax(rgb, width, height, x, y + 1) +
+           fu * fv * TexelMax(rgb, width, height, x + 1, y + 1);
+}
+
+// How far (in texels, on each axis) a renderer's rounded filter weights may move the point it
+// samples: weights in steps of 1/64 or finer.
+constexpr double kFilterSlack = 1.0 / 64.0;
+
+// Whether every fragment with origin weight w >= 1 - span stays under half a level: the
+// largest channel each channel's filtered value can take there, bounded from samples
+// of the region (s = w / 2 .. 1 - w / 2, t = w / 2) no further than a sixteenth of a texel
+// apart plus what the filter can change between two samples.
+bool SpanIsDark(const uint8_t* rgb, int width, int height, double span) {
+    // 255 c < sqrt(0.5 x 255): c x c adds less than half of 1 / 255.
+    const double darkest = std::sqrt(0.5 * 255.0);
+    const double spacing = 1.0 / 16.0;
+    const double texels = span / 2.0 * std::max(width, height);
+    const int rows = std::max(1, static_cast<int>(std::ceil(texels / spacing)));
+    for (int row = 0; row <= rows; ++row) {
+        const double d = span * row / rows; // 1 - w
+        const double v = (0.5 - d / 2.0) * height - 0.5;
+        const double half = d / 2.0 * width;
+        const int columns = std::max(1, static_cast<int>(std::ceil(2.0 * half / spacing)));
+        for (int column = 0; column <= columns; ++column) {
+            const double u = 0.5 * width - 0.5 - half + 2.0 * half * column / columns;
+            int step = 0;
+            const double value = Filtered(rgb, width, height, u, v, step);
+            // A point of the region lies within spacing of a sample on either axis, and the
+            // renderer's filter weights, rounded, may place it up to slack further; the
+            // filtered value changes by at most step per texel on each axis.
+            if (value + 2.0 * (spacing + kFilterSlack) * step >= darkest) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+float ParticleField::darkRaySpan(const uint8_t* rgb, int width, int height) {
+    if (rgb == nullptr || width <= 0 || height <= 0 || !SpanIsDark(rgb, width, height, 0.0)) {
+        return 0.0f;
+    }
+    // The span grows an eighth of a texel at a time while the region stays dark; a span
+    // past the whole picture is not needed.
+    const double increment = 1.0 / (8.0 * std::max(width, height));
+    double span = 0.0;
+    while (span + increment <= 1.0 && SpanIsDark(rgb, width, height, span + increment)) {
+        span += increment;
+    }
+    return static_cast<float>(span);
+}
 
 ParticleField::ParticleField() {
     for (int i = 0; i < kCapacity; ++i) {
@@ -134,11 +234,19 @@ int ParticleField::rayTriangleCount() const {
 }
 
 void ParticleField::drawRays() const {
+    drawRays(std::numeric_limits<float>::infinity());
+}
+
+void ParticleField::drawRays(float reach) const {
     const int triangles = rayTriangleCount();
+    const double reachSquared = static_cast<double>(reach) * reach;
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < triangles; ++i) {
         const Vector3 a = positions_[i];
         const Vector3 b = positions_[i + 1];
+        if (SegmentDistanceSquared(a, b) >= reachSquared) {
+            continue;
+        }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glTexCoord2f(0.5f, 0.5f);
         glVertex3f(0.0f, 0.0f, 0.0f);

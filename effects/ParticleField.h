@@ -52,6 +52,20 @@ public:
     // texture (0.5, 0.5)) to particles i and i + 1 (transparent black, texture (0, 0) and
     // (1, 0)).
     void drawRays() const;
+    // The same fan without the triangles whose outer edge (the segment from particle i to
+    // particle i + 1) lies at least reach from the origin; drawRays() when reach is infinite.
+    void drawRays(float reach) const;
+    // The ray triangles' picture seen from their origin: a fragment at weight w of the origin
+    // has colour w and reads the picture at (s, t) with t = w / 2 and s between w / 2 and
+    // 1 - w / 2, so the far part of a very long ray reads only the texels around the centre.
+    // The largest span d for which every fragment with w >= 1 - d, drawn with that picture
+    // (GL_MODULATE, linear filtering) and the additive blend (GL_SRC_COLOR, GL_ONE), adds less
+    // than half a level of an 8-bit channel (colour c adds c x c; c x c < 0.5 / 255). rgb:
+    // width x height texels of 3 bytes, rows upwards as GL stores them; 0 when even the centre
+    // adds a level. A point of a triangle whose outer edge lies at distance h from the origin
+    // has w >= 1 - (its distance from the origin) / h, so a ray triangle whose visible part
+    // lies within distance D of the origin adds nothing when h >= D / span.
+    static float darkRaySpan(const uint8_t* rgb, int width, int height);
     // count - 1 for count >= 2; 1 (the pair 0, 1) for count 0 or 1.
     int rayTriangleCount() const;
 

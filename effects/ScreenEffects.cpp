@@ -1,6 +1,7 @@
 #include "effects/ScreenEffects.h"
 
 #include "common/SystemServices.h"
+#include "effects/GlowSum.h"
 #include "toolkit/ShowContext.h"
 
 uint32_t GlowTexture = 0;
@@ -9,6 +10,8 @@ uint32_t CaptureTexture = 0;
 namespace {
 
 CaptureClock periodicClock;
+// The glow's layers in one pass, where the renderer has shaders.
+GlowSum glowSum;
 
 void ScreenQuad(float x, float y, float w, float h, uint32_t texture, float topT) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -33,6 +36,27 @@ void CaptureInto(void (*draw)(), uint32_t texture, GLenum format, int n) {
     draw();
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, format, 0, 0, n, n, 0);
+}
+
+// The glow layers as blended full-screen quads, each zoomed further in.
+void DrawGlowLayers(int count, float step, float layers) {
+    GlowLayer layer{0.0f, 0.2f};
+    glBegin(GL_QUADS);
+    for (int i = 0; i < count; ++i) {
+        const float d = layer.inset;
+        glColor4f(1.0f, 1.0f, 1.0f, layer.alpha);
+        glTexCoord2f(d, 1.0f - d);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(d, d);
+        glVertex2f(0.0f, 480.0f);
+        glTexCoord2f(1.0f - d, d);
+        glVertex2f(640.0f, 480.0f);
+        glTexCoord2f(1.0f - d, 1.0f - d);
+        glVertex2f(640.0f, 0.0f);
+        layer.inset += step;
+        layer.alpha -= 0.9f / layers;
+    }
+    glEnd();
 }
 
 } // namespace
@@ -114,23 +138,18 @@ void RenderGlow(void (*draw)(), uint8_t redraw, GLenum copyFormat, int n, float 
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, GlowTexture);
     const int count = GlowLayerCount(layers);
-    GlowLayer layer{0.0f, 0.2f};
-    glBegin(GL_QUADS);
-    for (int i = 0; i < count; ++i) {
-        const float d = layer.inset;
-        glColor4f(1.0f, 1.0f, 1.0f, layer.alpha);
-        glTexCoord2f(d, 1.0f - d);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(d, d);
-        glVertex2f(0.0f, 480.0f);
-        glTexCoord2f(1.0f - d, d);
-        glVertex2f(640.0f, 480.0f);
-        glTexCoord2f(1.0f - d, 1.0f - d);
-        glVertex2f(640.0f, 0.0f);
-        layer.inset += step;
-        layer.alpha -= 0.9f / layers;
+    // The n x n capture lies inside the frame buffer (every texel copied from it) unless the
+    // screen is smaller than the capture.
+    const bool captureInside =
+        static_cast<float>(n) <= ScreenWidth && static_cast<float>(n) <= ScreenHeight;
+    if (glowSum.usable(count, captureInside)) {
+        glowSum.draw(GlowTexture, count, step);
+        // The colour the last blended layer would have left.
+        const GlowLayer last = GlowLayerAt(count - 1, step, layers);
+        glColor4f(1.0f, 1.0f, 1.0f, last.alpha);
+    } else {
+        DrawGlowLayers(count, step, layers);
     }
-    glEnd();
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -72,6 +72,10 @@ bool ExtensionTable::has(const char* name) const {
     return false;
 }
 
+bool ExtensionTable::offers(const char* name) const {
+    return name != nullptr && driverString_ != nullptr && containsToken(driverString_, name);
+}
+
 bool HasExtension(const char* name) {
     return ExtensionTable::instance().has(name);
 }

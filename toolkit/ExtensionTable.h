@@ -27,6 +27,9 @@ public:
 
     // True when name is one of the eight names (case-sensitive) and the driver offers it.
     bool has(const char* name) const;
+    // True when the driver's string (as kept by markPresent) holds name as a token, whichever
+    // extension it is.
+    bool offers(const char* name) const;
 
     std::size_t size() const { return entries_.size(); }
     const char* driverString() const { return driverString_; }

@@ -1,9 +1,8 @@
 // Reading 3D Studio files from memory: LoadScene3dsFromMemory against lib3ds (its reader over a
 // memory stream) and against assimp's importer (ReadFileFromMemory, no post-processing), on
 // the same bytes in the same run: the show's machine room (entry 32 of the built data.zpk) and
-// the real-world files beside the source tree. Each benchmark reports bytes per second; the
-// fresh, empty scene each read starts from is made outside the timed part (the program's
-// scene is built before it starts).
+// the real-world files beside the source tree. Each benchmark reports bytes per second; each
+// read makes its scene (or file) and frees it again inside the timed part, as a load does.
 #include "models/3ds/LoadScene3ds.h"
 #include "resources/DataPack.h"
 
@@ -62,13 +61,10 @@ size_t StreamWrite(void*, const void*, size_t) {
 // --- the three readers --------------------------------------------------------------------
 
 void BM_LoadScene3ds(benchmark::State& state, const Bytes* bytes) {
-    auto scene = std::make_unique<Scene3ds>();
     for (auto _ : state) {
+        auto scene = std::make_unique<Scene3ds>();
         LoadScene3dsFromMemory(*scene, bytes->data(), bytes->size(), 0.01f);
         benchmark::DoNotOptimize(scene->objectCount);
-        state.PauseTiming();
-        scene = std::make_unique<Scene3ds>();
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes->size()));
 }
@@ -112,7 +108,11 @@ std::vector<std::pair<std::string, Bytes>> Inputs() {
         }
         FreePack();
     }
-    const std::filesystem::path folder = VELORIN_SOURCE_DIR "/../shared/realworld/3ds";
+    // Beside the source tree (a checkout), or beside the folder of work trees that holds it.
+    std::filesystem::path folder = VELORIN_SOURCE_DIR "/../shared/realworld/3ds";
+    if (!std::filesystem::is_directory(folder)) {
+        folder = VELORIN_SOURCE_DIR "/../../shared/realworld/3ds";
+    }
     if (std::filesystem::is_directory(folder)) {
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -34,7 +34,9 @@ void Scene10FirstFrame() {
     float width = 0.0f;
     float height = 0.0f;
     ShowScreenSize(width, height);
-    SharedReflection().renderCubeMap(drawHall);
+    // The hall looks the same in every pass: the effect keeps its faces from the first pass
+    // (the start-up warm-up's), and nothing after it needs their depth (the band is cleared).
+    SharedReflection().renderCubeMap(drawHall, nullptr, nullptr);
     const GLint bandBottom = static_cast<GLint>(kBandBottom * height);
     const GLsizei bandHeight = static_cast<GLsizei>(kBandHeight * height);
     glViewport(0, bandBottom, static_cast<GLsizei>(width), bandHeight);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,7 +102,11 @@ bool Scene5Load() {
         return false;
     }
     MaterialTextures.assign(studioScene.mapNameCount, 0);
-    LoadMaterialTextures(studioScene.mapNameCount, studioScene.mapNames, MaterialTextures.data());
+    std::vector<char*> names(studioScene.mapNameCount);
+    for (uint16_t i = 0; i < studioScene.mapNameCount; ++i) {
+        names[i] = studioScene.mapNames[i];
+    }
+    LoadMaterialTextures(studioScene.mapNameCount, names.data(), MaterialTextures.data());
     PrepareStudioScene();
     studioScene.startTime = kStartTime;
     logoTexture = PackTexture(kLogoEntry);

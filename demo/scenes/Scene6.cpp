@@ -11,6 +11,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,22 @@ constexpr int kRandomBars = 35;
 uint32_t helixTexture = 0;  // pack 9
 uint32_t sphereTexture = 0; // pack 45
 uint32_t barTexture = 0;    // pack 46
+// The dark centre of the sphere fan's picture (ParticleField::darkRaySpan); 0: every ray is
+// drawn.
+float sphereDarkSpan = 0.0f;
+
+constexpr double kFieldOfView = 58.0;
+constexpr double kFar = 100.0;
+constexpr double kEyeDistance = 1.0; // from the fans' origin
+
+// The farthest a point of the view volume lies from the fans' origin: a far corner of the
+// frustum (the eye looks at the origin from kEyeDistance away).
+double ViewReach(double aspect) {
+    const double halfHeight = kFar * std::tan(kFieldOfView / 2.0 * M_PI / 180.0);
+    const double halfWidth = halfHeight * aspect;
+    const double depth = kFar - kEyeDistance;
+    return std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight + depth * depth);
+}
 
 void DrawOpeningFlash(float t) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -55,6 +72,10 @@ bool Scene6Load() {
     helixTexture = PackTexture(9);
     sphereTexture = PackTexture(45);
     barTexture = PackTexture(46);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, sphereTexture);
+    sphereDarkSpan = BoundRayPictureDarkSpan();
+    glPopAttrib();
     return true;
 }
 
@@ -74,10 +95,11 @@ void Scene6Draw() {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(58.0, Scene6Aspect(CrtRand()), 0.1, 100.0);
+    const float aspect = Scene6Aspect(CrtRand());
+    gluPerspective(kFieldOfView, aspect, 0.1, kFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -1.0f);
+    glTranslatef(0.0f, 0.0f, static_cast<float>(-kEyeDistance));
     glRotatef(25.0f * t, 1.0f, 0.0f, 0.0f);
     glRotatef(25.0f * t + 90.0f, 0.0f, 1.0f, 0.0f);
 
@@ -87,7 +109,11 @@ void Scene6Draw() {
 
     glBindTexture(GL_TEXTURE_2D, sphereTexture);
     PlaceParticlesOnSpheres();
-    DrawParticleRays();
+    // Most of these rays reach thousands of units out (the radii are scene 3's phases); the
+    // part of one inside the view reads only the picture's dark centre when its outer edge is
+    // far enough, and adds nothing through the blend.
+    DrawParticleRays(sphereDarkSpan > 0.0f ? static_cast<float>(ViewReach(aspect) / sphereDarkSpan)
+                                           : std::numeric_limits<float>::infinity());
 
     glColor3f(1.0f, 1.0f, 1.0f);
     for (int bar = 0; bar < kLightBars; ++bar) {

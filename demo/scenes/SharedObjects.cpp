@@ -7,6 +7,11 @@
 #include "effects/CgReflection.h"
 #include "effects/ParticleField.h"
 
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 ParticleField particleField;
@@ -52,6 +57,30 @@ void DrawParticleSprites(float scale, float halfSize) {
 
 void DrawParticleRays() {
     particleField.drawRays();
+}
+
+void DrawParticleRays(float reach) {
+    particleField.drawRays(reach);
+}
+
+float BoundRayPictureDarkSpan() {
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        return 0.0f;
+    }
+    std::vector<uint8_t> rgb(3 * static_cast<std::size_t>(width) *
+                             static_cast<std::size_t>(height));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+    return ParticleField::darkRaySpan(rgb.data(), width, height);
 }
 
 namespace {

@@ -30,8 +30,13 @@ void PlaceParticlesRising();
 void PlaceParticlesOnSpheres();
 // Camera-facing sprites scaled by scale with quad half-size 0.45 (scene 1) or the given one.
 void DrawParticleSprites(float scale, float halfSize = 0.45f);
-// The fan of fading rays from the origin to consecutive particles.
+// The fan of fading rays from the origin to consecutive particles; with a reach, without the
+// rays whose outer edge lies at least that far from the origin.
 void DrawParticleRays();
+void DrawParticleRays(float reach);
+// The span of a ray picture's dark centre (ParticleField::darkRaySpan) of the texture bound
+// to GL_TEXTURE_2D, read back from its level 0; 0 when it cannot be read.
+float BoundRayPictureDarkSpan();
 
 class CgReflection;
 

@@ -37,10 +37,15 @@ void CheckDrawable(const Scene3ds& scene) {
             Check(group.faces.size() == group.faceCount);
         }
     }
-    const char* first = scene.materials[0].maps[0].fileName;
-    const char* last = reinterpret_cast<const char*>(scene.materials + kMaxMaterials);
+    // Every map name is the file name of a map of a material read.
     for (int i = 0; i < scene.mapNameCount; ++i) {
-        Check(scene.mapNames[i] >= first && scene.mapNames[i] < last);
+        bool found = false;
+        for (int m = 0; m < scene.materialCount && !found; ++m) {
+            for (const MaterialMap& map : scene.materials[m].maps) {
+                found = found || scene.mapNames[i] == map.fileName;
+            }
+        }
+        Check(found);
     }
 }
 

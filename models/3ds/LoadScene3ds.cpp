@@ -566,7 +566,7 @@ void StudioReader::readMap(MaterialMap& map, size_t end) {
 
 void StudioReader::readKeyframer(const Chunk& keyframer) {
     // A node of a kind whose slots are full is skipped.
-    auto nextNode = [this](KeyframeNode* nodes, uint16_t& count, int capacity) -> KeyframeNode* {
+    auto nextNode = [this](auto& nodes, uint16_t& count, int capacity) -> KeyframeNode* {
         if (count < capacity) {
             return &nodes[count++];
         }

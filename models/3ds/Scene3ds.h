@@ -5,13 +5,15 @@
 //
 // Coordinates are the program's (Y up): every vector read from a file as (x, y, z) is kept as
 // (x, z, y), lengths multiplied by the load scale. Capacities are fixed (kMaxObjects ...);
-// the reader skips what does not fit. Arrays that grow with the file (vertices, faces, keys)
-// are owned by their record. A scene holds pointers into itself (the texture-map name table),
-// so it is never copied.
+// the reader skips what does not fit. The record arrays hold only the records read (a slot
+// never written reads as an empty record), so a scene is as large as its file's content. Arrays
+// that grow with the file (vertices, faces, keys) are owned by their record. A scene holds pointers
+// into itself (the texture-map name table), so it is never copied.
 #pragma once
 
 #include "math/Matrix4.h"
 #include "math/Vector3.h"
+#include "models/3ds/SceneSlots.h"
 
 #include <cstdint>
 #include <vector>
@@ -102,7 +104,7 @@ struct SceneObject {
     std::vector<Face> faces;
     std::vector<TexCoord> texCoords;
     uint16_t groupCount = 0;
-    MaterialGroup groups[kMaxMaterialGroups];
+    SceneSlots<MaterialGroup, kMaxMaterialGroups> groups;
 
     // Animation state.
     uint8_t rotationActive = 0;
@@ -227,10 +229,10 @@ struct Scene3ds {
     float loadScale = 0.0f;
     uint16_t objectCount = 0;
     uint16_t lightCount = 0;
-    SceneObject objects[kMaxObjects];
-    SceneLight lights[kMaxLights];
+    SceneSlots<SceneObject, kMaxObjects> objects;
+    SceneSlots<SceneLight, kMaxLights> lights;
     uint16_t materialCount = 0;
-    SceneMaterial materials[kMaxMaterials];
+    SceneSlots<SceneMaterial, kMaxMaterials> materials;
     uint16_t ambientNodeCount = 0;
     uint16_t lightNodeCount = 0;
     uint16_t lightTargetNodeCount = 0;
@@ -239,10 +241,10 @@ struct Scene3ds {
     uint32_t endFrame = 0; // the animation length the player uses
     KeyframeNode cameraNode;
     KeyframeNode targetNode;
-    KeyframeNode ambientNodes[kMaxAmbientNodes];
-    KeyframeNode lightNodes[kMaxLightNodes];
-    KeyframeNode lightTargetNodes[kMaxLightNodes];
-    KeyframeNode spotNodes[kMaxLightNodes];
+    SceneSlots<KeyframeNode, kMaxAmbientNodes> ambientNodes;
+    SceneSlots<KeyframeNode, kMaxLightNodes> lightNodes;
+    SceneSlots<KeyframeNode, kMaxLightNodes> lightTargetNodes;
+    SceneSlots<KeyframeNode, kMaxLightNodes> spotNodes;
     Vector3 cameraPosition = {0.0f, 0.0f, 0.0f};
     Vector3 cameraTarget = {0.0f, 0.0f, 0.0f};
     float cameraBank = 0.0f;
@@ -255,7 +257,7 @@ struct Scene3ds {
 
     // The texture-map file names in the order they were read (pointers into materials).
     uint16_t mapNameCount = 0;
-    char* mapNames[kMaxMapNames] = {};
+    SceneSlots<char*, kMaxMapNames> mapNames;
 
     // What the reader met: object nodes read, records skipped for want of room, and chunks
     // that ended the reading of their parent (cut short, or running past it).

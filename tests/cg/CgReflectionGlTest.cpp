@@ -302,4 +302,50 @@ TEST_F(CgReflectionGl, StillPartPutBackGivesTheSameFacesAsDrawingEverything) {
     glDisable(GL_DEPTH_TEST);
 }
 
+// Two users of one effect, each with its own still surroundings: passes of the cube with the
+// moving bar alternate with passes of a still bar alone (no depth part, nothing moving, as
+// scene 10's hall); each still part puts back its own copies, never the other's. Without
+// GL_ARB_copy_image the still bar's kept faces are drawn back and copied from the buffer;
+// with it they are copied straight into the cube map.
+TEST_F(CgReflectionGl, EachStillPartPutsBackItsOwnFaces) {
+    usePack(kVertexText, kFragmentText);
+    const char* driver = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    ASSERT_NE(driver, nullptr);
+    const std::string copyImage = " GL_ARB_copy_image ";
+    ASSERT_NE((std::string(" ") + driver + " ").find(copyImage), std::string::npos)
+        << "the test renderer offers GL_ARB_copy_image";
+    for (const char* extensions : {"GL_ARB_fragment_program GL_ARB_texture_cube_map",
+                                   "GL_ARB_fragment_program GL_ARB_texture_cube_map "
+                                   "GL_ARB_copy_image"}) {
+        ExtensionTable::instance().markPresent(extensions);
+        CgReflection split;
+        CgReflection whole;
+        ASSERT_TRUE(split.load());
+        ASSERT_TRUE(whole.load());
+        glEnable(GL_DEPTH_TEST);
+        for (int pass = 0; pass < 6; ++pass) {
+            const bool cube = pass % 2 == 0;
+            barTurn = cube ? 35.0f * static_cast<float>(pass) : 80.0f;
+            glColor4f(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            whole.renderCubeMap(cube ? drawCubeAndBar : drawMovingBar);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (cube) {
+                split.renderCubeMap(drawStillCube, drawStillCubeDepth, drawMovingBar);
+            } else {
+                split.renderCubeMap(drawMovingBar, nullptr, nullptr);
+            }
+            const std::vector<uint8_t> expected = cubeFaces(whole);
+            const std::vector<uint8_t> actual = cubeFaces(split);
+            ASSERT_EQ(actual.size(), expected.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                differing += actual[i] != expected[i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u) << "pass " << pass << " with " << extensions;
+        }
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bass/FftAnalyser.h"
 #include "tools/capture/CaptureSound.h"
 
 namespace {
@@ -113,6 +114,49 @@ TEST_P(CaptureSoundTest, SpectrumDependsOnlyOnTheTime) {
         loudest = std::max(loudest, fresh.GetSpectrumValue(bin));
     }
     EXPECT_GT(loudest, 0.05f) << "the tones are there";
+}
+
+// The show's clock at 60 steps a second, for frame times around every block boundary (65,536
+// frames a block): each window that straddles a boundary, and each after it, reads the samples
+// a straight decode gives, without going back to the start of the file.
+TEST_P(CaptureSoundTest, WindowsAcrossBlockBoundariesNeverReopenTheFile) {
+    CaptureSound sound;
+    ASSERT_TRUE(sound.LoadMusic(path_.c_str()));
+    FftAnalyser fft;
+    std::vector<float> window(kSpectrumFftSize);
+    float expected[kSpectrumBins];
+    int straddling = 0;
+    const int64_t size = static_cast<int64_t>(reference_.size());
+    for (int step = 0; step < 60 * 13; ++step) {
+        const double t = step / 60.0;
+        sound.setTime(t);
+        sound.UpdateSpectrum();
+        const int64_t first = static_cast<int64_t>(std::floor(t * kRate)) - kSpectrumFftSize;
+        for (int n = 0; n < kSpectrumFftSize; ++n) {
+            const int64_t frame = first + n;
+            window[static_cast<std::size_t>(n)] =
+                frame >= 0 && frame < size ? reference_[static_cast<std::size_t>(frame)] : 0.0f;
+        }
+        const int64_t last = first + kSpectrumFftSize - 1;
+        if (first > 0 && first / 65536 != last / 65536) {
+            ++straddling;
+        }
+        fft.compute(window.data(), expected);
+        for (int bin = 0; bin < kSpectrumBins; ++bin) {
+            ASSERT_EQ(sound.GetSpectrumValue(bin), expected[bin]) << "bin " << bin << " at " << t;
+        }
+    }
+    EXPECT_GE(straddling, 3) << "the clock crosses block boundaries inside a window";
+    EXPECT_EQ(sound.reopens(), 0);
+    // A time before the kept samples still reads right, by decoding from the start again.
+    sound.setTime(1.0);
+    sound.UpdateSpectrum();
+    EXPECT_EQ(sound.reopens(), 1);
+    const std::vector<float> again = sound.monoSamples(kRate - kSpectrumFftSize, 4);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_FLOAT_EQ(again[static_cast<std::size_t>(n)],
+                        reference_[static_cast<std::size_t>(kRate - kSpectrumFftSize + n)]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CaptureSoundTest,

@@ -77,7 +77,11 @@ void ExpectDrawable(const Scene3ds& scene, const std::string& what) {
 }
 
 TEST(Studio3dsRealFiles, LoadOrAreRefusedAndAgreeWithLib3ds) {
-    const std::filesystem::path folder = VELORIN_SOURCE_DIR "/../shared/realworld/3ds";
+    // Beside the source tree (a checkout), or beside the folder of work trees that holds it.
+    std::filesystem::path folder = VELORIN_SOURCE_DIR "/../shared/realworld/3ds";
+    if (!std::filesystem::is_directory(folder)) {
+        folder = VELORIN_SOURCE_DIR "/../../shared/realworld/3ds";
+    }
     if (!std::filesystem::is_directory(folder)) {
         GTEST_SKIP() << "the real-world 3DS files are not beside the source tree";
     }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -102,6 +104,82 @@ TEST_F(ParticleFieldGl, RaysDrawCountMinusOneTriangles) {
         }
         EXPECT_EQ(polygons, c.triangles) << "count " << c.count;
     }
+}
+
+// Scene 6's sphere fan: radii from random phases (up to 32767 units), drawn additively with
+// (GL_SRC_COLOR, GL_ONE) and a picture dark at its centre. Leaving out the rays whose outer
+// edge lies at least (view reach) / (dark span) from the origin gives the same pixels; leaving
+// out nearer ones does not.
+TEST_F(ParticleFieldGl, FarRaysLeftOutAddNothing) {
+    constexpr int kN = 64;
+    std::vector<uint8_t> rgb(3 * kN * kN);
+    for (int y = 0; y < kN; ++y) {
+        for (int x = 0; x < kN; ++x) {
+            const double d = std::hypot(x + 0.5 - kN / 2.0, y + 0.5 - kN / 2.0);
+            const uint8_t v = static_cast<uint8_t>(std::min(255.0, 2.0 * d * d));
+            rgb[3 * (y * kN + x)] = v;
+            rgb[3 * (y * kN + x) + 1] = static_cast<uint8_t>(v / 3);
+            rgb[3 * (y * kN + x) + 2] = v;
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kN, kN, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const float span = ParticleField::darkRaySpan(rgb.data(), kN, kN);
+    ASSERT_GT(span, 0.0f);
+
+    field->init(4, 240, 1.0f);
+    field->init(3, 150, 0.1f);
+    field->init(1, 200, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_COLOR, GL_ONE);
+    auto draw = [&](float reach) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        field->drawRays(reach);
+        return readPixelsRgb().pixels;
+    };
+    for (const float t : {106.8f, 109.0f, 112.5f}) {
+        const double aspect = 0.7 + 0.63 * (t - 106.0) / 7.0;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(58.0, aspect, 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -1.0f);
+        glRotatef(25.0f * t, 1.0f, 0.0f, 0.0f);
+        glRotatef(25.0f * t + 90.0f, 0.0f, 1.0f, 0.0f);
+        field->placeOnSpheres(t);
+        // The view volume's farthest point from the origin: a far corner.
+        const double half = 100.0 * std::tan(29.0 * M_PI / 180.0);
+        const double viewReach = std::sqrt(half * half * (1.0 + aspect * aspect) + 99.0 * 99.0);
+        const float reach = static_cast<float>(viewReach / span);
+        int beyond = 0;
+        for (int i = 0; i + 1 < field->count(); ++i) {
+            const Vector3 a = field->position(i);
+            const Vector3 b = field->position(i + 1);
+            const float shortest = std::min(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z),
+                                            std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z));
+            beyond += shortest >= reach * 1.5f ? 1 : 0;
+        }
+        ASSERT_GT(beyond, 20) << "many rays reach far beyond " << reach << " at " << t;
+        const std::vector<uint8_t> all = draw(std::numeric_limits<float>::infinity());
+        const std::vector<uint8_t> near = draw(reach);
+        std::size_t lit = 0;
+        for (uint8_t value : all) {
+            lit += value > 0 ? 1 : 0;
+        }
+        EXPECT_GT(lit, all.size() / 4) << "the fan fills the picture at " << t;
+        EXPECT_TRUE(all == near) << "at " << t;
+        EXPECT_FALSE(all == draw(reach / 20.0f)) << "nearer rays do add at " << t;
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
 }
 
 } // namespace

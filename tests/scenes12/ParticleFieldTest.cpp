@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,91 @@ TEST_F(ParticleFieldTest, CountIsCutToTheCapacity) {
     EXPECT_EQ(field->count(), ParticleField::kCapacity);
     field->init(4, -5, 1.0f);
     EXPECT_EQ(field->count(), 0);
+}
+
+// A picture of size n x n whose texels are value(distance in texels from the centre).
+template <typename Value> std::vector<uint8_t> RadialPicture(int n, Value value) {
+    std::vector<uint8_t> rgb(3 * static_cast<std::size_t>(n) * n);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const double d = std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0);
+            const uint8_t v = static_cast<uint8_t>(std::min(255.0, std::max(0.0, value(d))));
+            uint8_t* texel = &rgb[3 * (static_cast<std::size_t>(y) * n + x)];
+            texel[0] = v;
+            texel[1] = static_cast<uint8_t>(v / 2);
+            texel[2] = v;
+        }
+    }
+    return rgb;
+}
+
+// The largest linearly filtered value (largest channel) a ray fragment with origin weight at
+// least 1 - span reads, sampled densely: t = w / 2, s from w / 2 to 1 - w / 2.
+double BrightestRead(const std::vector<uint8_t>& rgb, int n, double span) {
+    auto texel = [&](int x, int y) {
+        x = std::min(n - 1, std::max(0, x));
+        y = std::min(n - 1, std::max(0, y));
+        const uint8_t* t = &rgb[3 * (static_cast<std::size_t>(y) * n + x)];
+        return static_cast<double>(std::max({t[0], t[1], t[2]}));
+    };
+    double brightest = 0.0;
+    for (int i = 0; i <= 400; ++i) {
+        const double w = 1.0 - span * i / 400;
+        for (int j = 0; j <= 400; ++j) {
+            const double s = w / 2 + (1.0 - w) * j / 400;
+            const double u = s * n - 0.5;
+            const double v = w / 2 * n - 0.5;
+            const int x = static_cast<int>(std::floor(u));
+            const int y = static_cast<int>(std::floor(v));
+            const double a = u - x;
+            const double b = v - y;
+            const double f = (1 - a) * (1 - b) * texel(x, y) + a * (1 - b) * texel(x + 1, y) +
+                             (1 - a) * b * texel(x, y + 1) + a * b * texel(x + 1, y + 1);
+            brightest = std::max(brightest, w * f);
+        }
+    }
+    return brightest;
+}
+
+// Through the (GL_SRC_COLOR, GL_ONE) blend a colour c adds c x c: level 11 adds 121 / 255 of a
+// level (rounds away), level 12 adds 144 / 255 (rounds up to one level).
+TEST(ParticleFieldDarkSpan, FollowsThePictureAndTheBlend) {
+    constexpr int kN = 64;
+    const struct {
+        const char* picture;
+        std::vector<uint8_t> rgb;
+        float least;
+        float most;
+    } cases[] = {
+        {"black", RadialPicture(kN, [](double) { return 0.0; }), 0.99f, 1.0f},
+        {"level 11", RadialPicture(kN, [](double) { return 11.0; }), 0.99f, 1.0f},
+        {"level 12", RadialPicture(kN, [](double) { return 12.0; }), 0.0f, 0.0f},
+        {"bright centre", RadialPicture(kN, [](double d) { return 255.0 - d; }), 0.0f, 0.0f},
+        // Dark within about 3 texels of the centre: a span of a few texels.
+        {"dark centre", RadialPicture(kN, [](double d) { return d * d; }), 2.0f / kN, 6.0f / kN},
+    };
+    for (const auto& c : cases) {
+        const float span = ParticleField::darkRaySpan(c.rgb.data(), kN, kN);
+        EXPECT_GE(span, c.least) << c.picture;
+        EXPECT_LE(span, c.most) << c.picture;
+        if (span > 0.0f) {
+            // Sound: nothing read within the span adds half a level.
+            EXPECT_LT(BrightestRead(c.rgb, kN, span), std::sqrt(0.5 * 255.0)) << c.picture;
+        }
+    }
+    EXPECT_EQ(ParticleField::darkRaySpan(nullptr, kN, kN), 0.0f);
+    EXPECT_EQ(ParticleField::darkRaySpan(cases[0].rgb.data(), 0, kN), 0.0f);
+}
+
+// Not much below the exact limit: a little past the span, the rays read a value that adds a
+// level.
+TEST(ParticleFieldDarkSpan, IsCloseToTheExactLimit) {
+    constexpr int kN = 128;
+    const std::vector<uint8_t> rgb = RadialPicture(kN, [](double d) { return 1.5 * d * d; });
+    const float span = ParticleField::darkRaySpan(rgb.data(), kN, kN);
+    ASSERT_GT(span, 0.0f);
+    EXPECT_LT(BrightestRead(rgb, kN, span), std::sqrt(0.5 * 255.0));
+    EXPECT_GE(BrightestRead(rgb, kN, span * 1.5 + 1.0 / kN), std::sqrt(0.5 * 255.0));
 }
 
 } // namespace

@@ -8,22 +8,44 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include "demo/Timeline.h"
 
 namespace {
 
-TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
-    const std::string command = std::string(VELORIN_BIN_DIR) +
-                                "/velorin-capture --timedemo --fps 2 --size 64x48 --json "
-                                "2>/dev/null";
+std::string runCapture(const std::string& arguments, int& status) {
+    const std::string command =
+        std::string(VELORIN_BIN_DIR) + "/velorin-capture " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string out;
+    if (pipe == nullptr) {
+        status = -1;
+        return out;
+    }
     char buffer[512];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
         out.append(buffer, got);
     }
-    const int status = pclose(pipe);
+    status = pclose(pipe);
+    return out;
+}
+
+// Frames per scene in the report, indexed by scene number.
+std::vector<long> sceneFrames(const std::string& out) {
+    std::vector<long> frames(13, 0);
+    const std::regex scene(R"(\{"scene": (\d+), "frames": (\d+))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), scene);
+         it != std::sregex_iterator(); ++it) {
+        frames[static_cast<std::size_t>(std::stoi((*it)[1]))] = std::stol((*it)[2]);
+    }
+    return frames;
+}
+
+TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
+    int status = 0;
+    const std::string out = runCapture("--timedemo --fps 2 --size 64x48 --json", status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     const std::regex scene(R"(\{"scene": (\d+), "frames": (\d+), "median_fps": [0-9.]+)");
     int scenes = 0;
@@ -66,6 +88,39 @@ TEST(TimedemoRunTest, JsonReportCoversEverySceneOfTheShow) {
     EXPECT_GT(std::stod(memory[1]), 0.0);
     EXPECT_GT(std::stod(memory[3]), 0.0) << "the bare context ran";
     EXPECT_GT(std::stod(memory[2]), std::stod(memory[3])) << "the show holds more than that";
+}
+
+// At 10 steps a second several frames fall on a scene's start (113.7 s, where scene 7 starts,
+// among them). The timeline compares the music position, a float, with the time table: the
+// frame at 113.700 s is scene 6's last, and each frame is filed under the scene it drew. Only
+// scenes 5 to 7 draw (the others draw nothing), which keeps the run short.
+TEST(TimedemoRunTest, FramesAreFiledUnderTheSceneTheTimelineDrew) {
+    int status = 0;
+    const std::string out =
+        runCapture("--timedemo --fps 10 --size 32x24 --scenes 5,6,7 --json", status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const std::vector<long> frames = sceneFrames(out);
+    long total = 0;
+    for (long count : frames) {
+        total += count;
+    }
+    ASSERT_GT(total, 2400) << out;
+    std::vector<long> expected(13, 0);
+    const double step = 1.0 / 10;
+    for (long k = 0; k < total; ++k) {
+        const double position = static_cast<float>(static_cast<double>(k) * step);
+        int scene = 12;
+        while (scene > 1 && position < SceneStartTime(scene)) {
+            --scene;
+        }
+        ++expected[static_cast<std::size_t>(scene)];
+    }
+    for (int scene = 1; scene <= 12; ++scene) {
+        EXPECT_EQ(frames[static_cast<std::size_t>(scene)],
+                  expected[static_cast<std::size_t>(scene)])
+            << "scene " << scene;
+    }
+    EXPECT_EQ(expected[6], 70) << "106.8 .. 113.7 s";
 }
 
 } // namespace

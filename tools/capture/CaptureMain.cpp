@@ -60,16 +60,6 @@ int runError(const std::string& text) {
     return kRunError;
 }
 
-// The scene the time table gives a music time.
-int sceneOfTime(double seconds) {
-    for (int scene = 12; scene > 1; --scene) {
-        if (seconds >= SceneStartTime(scene)) {
-            return scene;
-        }
-    }
-    return 1;
-}
-
 std::string currentDirectory() {
     std::vector<char> buffer(4096);
     return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.data()) : ".";
@@ -393,10 +383,10 @@ int Capture::timedemo() {
         const double at = static_cast<double>(frame) * step;
         const Clock::time_point start = Clock::now();
         meter.begin();
-        session_.drawFrame(at);
+        const int scene = session_.drawFrame(at);
         session_.present();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        report.add(sceneOfTime(at), at, seconds, meter.finish());
+        report.add(scene, at, seconds, meter.finish());
         progress.step(frame + 1);
     }
     progress.finish();

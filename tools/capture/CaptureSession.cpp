@@ -164,7 +164,7 @@ bool CaptureSession::loadShow(std::string& error) {
     return true;
 }
 
-void CaptureSession::drawFrame(double seconds, bool small) {
+int CaptureSession::drawFrame(double seconds, bool small) {
     const uint32_t ticks = static_cast<uint32_t>(std::llround(seconds * 1000.0));
     if (ticks > clock_) {
         Win32AdvanceVirtualClock(ticks - clock_);
@@ -177,11 +177,13 @@ void CaptureSession::drawFrame(double seconds, bool small) {
         smallFrame_.bind();
     }
     renderer->BeginFrame();
+    const int scene = CurrentSceneNumber();
     RunTimeline();
     renderer->EndFrame();
     if (small) {
         smallFrame_.unbind();
     }
+    return scene;
 }
 
 void CaptureSession::keepShow() {

@@ -48,8 +48,10 @@ public:
     // Moves the clocks to the music time (GetTickCount never goes back), runs the due window
     // messages and draws one frame: BeginFrame, RunTimeline, EndFrame. A small frame is drawn
     // into a frame buffer of a few pixels, which costs the steps' work without the pixels'
-    // (nothing of it can be read). Call present after reading the frame.
-    void drawFrame(double seconds, bool small = false);
+    // (nothing of it can be read). Call present after reading the frame. The number of the
+    // scene the timeline drew (it compares the music position the sound interface gives, a
+    // float, with the time table).
+    int drawFrame(double seconds, bool small = false);
     // Keeps everything the next frames change (demo/ShowState.h, and the timers), and puts
     // it back: frames drawn in between leave the show as it was. Call restoreShow once after
     // each keepShow, after present.

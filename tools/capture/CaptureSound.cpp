@@ -183,12 +183,17 @@ bool CaptureSound::fillBlockAt(int64_t first) {
         }
         sf_close(static_cast<SNDFILE*>(file_));
         file_ = reopened;
+        ++reopens_;
         blockStart_ = 0;
         block_.clear();
     }
     for (;;) {
-        blockStart_ += static_cast<int64_t>(block_.size());
-        block_.clear();
+        // The next block keeps the last window's worth of the one before, so a spectrum window
+        // that straddles the boundary, and every later one, lies in the block.
+        const int64_t size = static_cast<int64_t>(block_.size());
+        const int64_t keep = std::min<int64_t>(size, kSpectrumFftSize);
+        block_.erase(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(size - keep));
+        blockStart_ += size - keep;
         if (ReadMono(static_cast<SNDFILE*>(file_), channels_, kBlockFrames, interleaved_, block_) <=
             0) {
             return false;

@@ -3,7 +3,8 @@
 // with the sound layer's own spectrum routine (the 1024 mono samples that end at the
 // position), so spectrum-driven effects look as they do live. The music is not held whole:
 // the file stays open and a block of mono samples around the latest position is decoded on
-// demand (a whole decoded copy only for a file that cannot seek).
+// demand, each block starting with the last spectrum window of the one before (a whole decoded
+// copy only for a file that cannot seek).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     // Decoded mono samples [first, first + count) (silence outside the music), for the
     // spectrum and for tests.
     std::vector<float> monoSamples(int64_t first, int count);
+    // How often decoding went back to the start of the file (a time before the kept samples).
+    int reopens() const { return reopens_; }
 
     void SetDevice(int index) override;
     bool IsFrequencySupported(uint32_t hz) override;
@@ -74,6 +77,7 @@ private:
     int64_t frames_ = 0;
     bool wholeInMemory_ = false;
     int64_t blockStart_ = 0;
+    int reopens_ = 0;
     std::vector<float> block_;       // mono samples from blockStart_
     std::vector<float> interleaved_; // one read's frames, all channels
     int rate_ = 0;

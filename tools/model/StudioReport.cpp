@@ -99,22 +99,24 @@ std::string StudioReport(const Scene3ds& scene) {
                 Keys("scale", object.tracks[kTrackScale]) + "\n";
         ++nodes;
     }
-    const struct {
-        const char* kind;
-        const KeyframeNode* nodes;
-        int count;
-    } groups[] = {{"camera", &scene.cameraNode, HasNode(scene.cameraNode) ? 1 : 0},
-                  {"target", &scene.targetNode, HasNode(scene.targetNode) ? 1 : 0},
-                  {"ambient", scene.ambientNodes, scene.ambientNodeCount},
-                  {"light", scene.lightNodes, scene.lightNodeCount},
-                  {"light target", scene.lightTargetNodes, scene.lightTargetNodeCount},
-                  {"spot", scene.spotNodes, scene.spotNodeCount}};
-    for (const auto& group : groups) {
-        for (int i = 0; i < group.count; ++i) {
-            text += NodeLine(group.kind, group.nodes[i]);
+    auto listNodes = [&](const char* kind, const auto& slots, int count) {
+        for (int i = 0; i < count; ++i) {
+            text += NodeLine(kind, slots[i]);
             ++nodes;
         }
+    };
+    if (HasNode(scene.cameraNode)) {
+        text += NodeLine("camera", scene.cameraNode);
+        ++nodes;
     }
+    if (HasNode(scene.targetNode)) {
+        text += NodeLine("target", scene.targetNode);
+        ++nodes;
+    }
+    listNodes("ambient", scene.ambientNodes, scene.ambientNodeCount);
+    listNodes("light", scene.lightNodes, scene.lightNodeCount);
+    listNodes("light target", scene.lightTargetNodes, scene.lightTargetNodeCount);
+    listNodes("spot", scene.spotNodes, scene.spotNodeCount);
     text += "frames " + std::to_string(scene.startFrame) + " to " + std::to_string(scene.endFrame) +
             "\n";
     text += "objects " + std::to_string(meshes) + " vertices " + std::to_string(vertices) +
