@@ -10,6 +10,9 @@ install(TARGETS velorin velorin-capture zpk velorin-model corvane_win32 corvane_
     LIBRARY DESTINATION ${VELORIN_INSTALL_PROGRAMDIR})
 install(FILES ${VELORIN_BIN_DIR}/data2.zpk ${VELORIN_BIN_DIR}/data.zpk
     DESTINATION ${VELORIN_INSTALL_PACKDIR})
+# The program's icon, which its windows show, sits beside the program.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/velorin.svg
+    DESTINATION ${VELORIN_INSTALL_PROGRAMDIR})
 
 # The launcher and the links to the tools are made in the build tree and installed as they
 # are, so install_manifest.txt lists them as well.

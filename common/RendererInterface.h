@@ -16,7 +16,8 @@ using GraphicsCallback = bool (*)();
 class RendererInterface {
 public:
     virtual ~RendererInterface() = default;
-    // Current mode width and height in pixels: what the setters stored.
+    // The size in pixels the show draws in: what the setters stored, and after Init the
+    // show area of that frame (its centred 4 : 3 rectangle unless stretched).
     virtual uint32_t GetWidth() = 0;
     virtual uint32_t GetHeight() = 0;
     // Shows the implementation's failure message (its EngineError::Show).
@@ -39,7 +40,12 @@ public:
     virtual const char* GetName() = 0;
     // Clears colour, depth and stencil and loads the identity matrix.
     virtual bool BeginFrame() = 0;
+    // Finishes the frame: from here until the next BeginFrame the window's back buffer holds
+    // the whole frame as Present shows it (the show area and the black bars around it).
     virtual bool EndFrame() = 0;
+    // Before Init: true draws the show over the whole frame, whatever its aspect; false (the
+    // default) draws it in the centred 4 : 3 show area, black around it.
+    virtual void SetStretched(bool stretched) = 0;
 };
 
 extern "C" {

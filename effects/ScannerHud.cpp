@@ -319,7 +319,7 @@ ScannerHud::UnfoldStep ScannerHud::unfold(float width, float height, float activ
     if (!(active > 0.0f)) {
         return step;
     }
-    const float w = width / 2.0f;
+    const float w = layoutWidth(width, height) / 2.0f;
     const float h = height / 1.5f;
     Vec3* p = points_.data();
     if (p[1].x > -0.3f * w) {
@@ -413,11 +413,22 @@ void ScannerHud::drawArcPiece(int segment, float w, float h) const {
                      arcTextures_[segment].name);
 }
 
-// The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 are the
-// same on a 4 : 3 screen; on any other the smaller keeps the rings round, so that their
-// spinning levels stay on their lens.
+// The scene's view keeps its vertical angle at every aspect, so what a lens frames sits where
+// it sits on a 4 : 3 screen of the same height, centred: the display is laid out on that
+// screen. W on a 4 : 3 screen itself.
+float ScannerHud::layoutWidth(float width, float height) {
+    return width * 3.0f == height * 4.0f ? width : height * 4.0f / 3.0f;
+}
+
+float ScannerHud::centreX(float width, float height) {
+    const float layout = layoutWidth(width, height);
+    return (width - layout) / 2.0f + layout / kCentreX;
+}
+
+// The side of the square the ring and disc pictures are drawn on: W / 2 and H / 1.5 of the
+// 4 : 3 layout, the same, so the rings stay round and their spinning levels on their lens.
 float ScannerHud::lensSide(float width, float height) {
-    return std::min(width / 2.0f, height / 1.5f);
+    return layoutWidth(width, height) / 2.0f;
 }
 
 void ScannerHud::drawLensDisc(const Vec3& at, float scaleX, float scaleY, float w, float h) const {
@@ -443,7 +454,7 @@ ScannerHud::WindowRect ScannerHud::maskBounds(int lens, float width, float heigh
     const double side = lensSide(width, height);
     const double rx = std::fabs(sx) * side / 2.0 + kMarginPixels;
     const double ry = std::fabs(sy) * side / 2.0 + kMarginPixels;
-    const double cx = width / kCentreX + at.x;
+    const double cx = centreX(width, height) + at.x;
     const double cy = height - (height / kCentreY + at.y);
     const int x0 = static_cast<int>(std::floor(cx - rx));
     const int y0 = static_cast<int>(std::floor(cy - ry));
@@ -493,7 +504,7 @@ void ScannerHud::drawLenses(float width, float height, float active) {
     const Vec3* p = points_.data();
 
     begin2D(0.0f, 0.0f, width, height);
-    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+    glTranslatef(centreX(width, height), height / kCentreY, 0.0f);
 
     glPushMatrix();
     glScalef(0.46f, 0.46f, 0.0f);
@@ -557,7 +568,7 @@ void ScannerHud::maskLastLens(float width, float height) {
     const float w = lensSide(width, height);
     const float h = w;
     begin2D(0.0f, 0.0f, width, height);
-    glTranslatef(width / kCentreX, height / kCentreY, 0.0f);
+    glTranslatef(centreX(width, height), height / kCentreY, 0.0f);
     glEnable(GL_ALPHA_TEST);
     glDepthMask(GL_FALSE);
     startMask();

@@ -70,7 +70,7 @@ public:
     void prepare();
 
     // When active > 0, moves the display by one step of the first unfolding phase that has
-    // not finished (w = W / 2, h = H / 1.5):
+    // not finished (w = half the layout's width, h = H / 1.5):
     //   1 while P1.x > -0.3 w: the links to lenses 1 and 3 grow out of the centre;
     //   2 while P3.x > -0.57 w: lens 1's link grows further, scale A grows by 0.02;
     //   3 while scale B.x < 0.49: scale B grows by 0.03, P7 moves left;
@@ -145,7 +145,13 @@ public:
     const TexelRect& arcPiece(int segment) const { return arcPieces_[segment]; }
     GLuint discTexture() const { return disc_.name; }
 
-    // The side of the square the ring and disc pictures are drawn on at a W x H screen.
+    // The display is laid out on the 4 : 3 screen of the same height, centred on the W x H
+    // one (W itself on a 4 : 3 screen): the scene's view keeps its vertical angle, so what the
+    // lenses frame sits there at every aspect. Its width, and the x of the centre lens.
+    static float layoutWidth(float width, float height);
+    static float centreX(float width, float height);
+    // The side of the square the ring and disc pictures are drawn on at a W x H screen: half
+    // the layout's width (= H / 1.5).
     static float lensSide(float width, float height);
 
     // Lists the rings' angles, the lens points and the scales in snapshot.

@@ -1,7 +1,15 @@
 #include "renderer_gl/GLRenderer.h"
 
-#include <GL/gl.h>
 #include <GL/glu.h>
+
+namespace {
+
+template <typename Function> bool Fetch(const char* name, Function& function) {
+    function = reinterpret_cast<Function>(wglGetProcAddress(name));
+    return function != nullptr;
+}
+
+} // namespace
 
 GLRenderer::GLRenderer() {
     pixelFormat_.nSize = sizeof(PIXELFORMATDESCRIPTOR);
@@ -13,11 +21,11 @@ GLRenderer::~GLRenderer() {
 }
 
 uint32_t GLRenderer::GetWidth() {
-    return displayMode_.dmPelsWidth;
+    return laidOut_ ? static_cast<uint32_t>(area_.width) : displayMode_.dmPelsWidth;
 }
 
 uint32_t GLRenderer::GetHeight() {
-    return displayMode_.dmPelsHeight;
+    return laidOut_ ? static_cast<uint32_t>(area_.height) : displayMode_.dmPelsHeight;
 }
 
 void GLRenderer::ShowError() {
@@ -46,6 +54,92 @@ void GLRenderer::SetWidth(uint32_t width) {
 
 void GLRenderer::SetWindowed(bool windowed) {
     windowed_ = windowed;
+}
+
+void GLRenderer::SetStretched(bool stretched) {
+    stretched_ = stretched;
+}
+
+void GLRenderer::layOutShowArea() {
+    const int width = static_cast<int>(displayMode_.dmPelsWidth);
+    const int height = static_cast<int>(displayMode_.dmPelsHeight);
+    area_ = CentredShowArea(width, height, stretched_);
+    if ((area_.width != width || area_.height != height) && !makeStagingBuffer()) {
+        releaseStagingBuffer();
+        area_ = CentredShowArea(width, height, true);
+    }
+    laidOut_ = true;
+}
+
+bool GLRenderer::makeStagingBuffer() {
+    FrameBufferCalls& c = calls_;
+    if (!Fetch("glGenFramebuffers", c.genFramebuffers) ||
+        !Fetch("glDeleteFramebuffers", c.deleteFramebuffers) ||
+        !Fetch("glBindFramebuffer", c.bindFramebuffer) ||
+        !Fetch("glGenRenderbuffers", c.genRenderbuffers) ||
+        !Fetch("glDeleteRenderbuffers", c.deleteRenderbuffers) ||
+        !Fetch("glBindRenderbuffer", c.bindRenderbuffer) ||
+        !Fetch("glRenderbufferStorage", c.renderbufferStorage) ||
+        !Fetch("glFramebufferRenderbuffer", c.framebufferRenderbuffer) ||
+        !Fetch("glCheckFramebufferStatus", c.checkFramebufferStatus) ||
+        !Fetch("glBlitFramebuffer", c.blitFramebuffer)) {
+        return false;
+    }
+    c.genFramebuffers(1, &stagingFrameBuffer_);
+    c.bindFramebuffer(GL_FRAMEBUFFER, stagingFrameBuffer_);
+    c.genRenderbuffers(1, &stagingColour_);
+    c.bindRenderbuffer(GL_RENDERBUFFER, stagingColour_);
+    c.renderbufferStorage(GL_RENDERBUFFER, GL_RGB8, area_.width, area_.height);
+    c.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    c.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              stagingColour_);
+    const bool complete = c.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    c.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void GLRenderer::releaseStagingBuffer() {
+    if (stagingFrameBuffer_ != 0) {
+        calls_.deleteFramebuffers(1, &stagingFrameBuffer_);
+    }
+    if (stagingColour_ != 0) {
+        calls_.deleteRenderbuffers(1, &stagingColour_);
+    }
+    stagingFrameBuffer_ = 0;
+    stagingColour_ = 0;
+}
+
+void GLRenderer::centreShowArea() {
+    if (stagingFrameBuffer_ == 0 || centred_) {
+        return;
+    }
+    centred_ = true;
+    const FrameBufferCalls& c = calls_;
+    GLint drawn = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);
+    if (drawn != 0) {
+        return; // the frame went into a frame buffer of the program's own, not the window
+    }
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    // The copies and the clear take whole rectangles, whatever masks the show left set.
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    c.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    c.bindFramebuffer(GL_DRAW_FRAMEBUFFER, stagingFrameBuffer_);
+    c.blitFramebuffer(0, 0, area_.width, area_.height, 0, 0, area_.width, area_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    c.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    c.bindFramebuffer(GL_READ_FRAMEBUFFER, stagingFrameBuffer_);
+    c.blitFramebuffer(0, 0, area_.width, area_.height, area_.x, area_.y, area_.x + area_.width,
+                      area_.y + area_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glPopAttrib();
+    c.bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    glReadBuffer(static_cast<GLenum>(readBuffer));
 }
 
 void GLRenderer::fillPixelFormat() {
@@ -85,15 +179,15 @@ bool GLRenderer::Init(HWND* window, GraphicsCallback callback) {
         return false;
     }
 
-    const GLsizei width = static_cast<GLsizei>(displayMode_.dmPelsWidth);
-    const GLsizei height = static_cast<GLsizei>(displayMode_.dmPelsHeight);
+    layOutShowArea();
+    const GLsizei width = static_cast<GLsizei>(GetWidth());
+    const GLsizei height = static_cast<GLsizei>(GetHeight());
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A zero height would divide by zero: the aspect then stays 1.
-    const double aspect = height != 0 ? static_cast<double>(displayMode_.dmPelsWidth) /
-                                            static_cast<double>(displayMode_.dmPelsHeight)
-                                      : 1.0;
+    const double aspect =
+        height != 0 ? static_cast<double>(GetWidth()) / static_cast<double>(GetHeight()) : 1.0;
     gluPerspective(kFieldOfView, aspect, static_cast<double>(kNearPlane), kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -114,6 +208,7 @@ bool GLRenderer::Shutdown() {
         ChangeDisplaySettingsA(nullptr, 0);
     }
     if (context_ != nullptr) {
+        releaseStagingBuffer();
         if (!wglMakeCurrent(nullptr, nullptr)) {
             code = kReleaseContextFailed;
             return false;
@@ -135,6 +230,8 @@ bool GLRenderer::Shutdown() {
 }
 
 bool GLRenderer::Present() {
+    centreShowArea();
+    centred_ = false;
     return SwapBuffers(deviceContext_) != FALSE;
 }
 
@@ -143,12 +240,14 @@ const char* GLRenderer::GetName() {
 }
 
 bool GLRenderer::BeginFrame() {
+    centred_ = false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     return true;
 }
 
 bool GLRenderer::EndFrame() {
+    centreShowArea();
     return true;
 }
 

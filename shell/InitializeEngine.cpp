@@ -39,6 +39,13 @@ EngineStart InitializeEngine(const StartOptions& options) {
         return EngineStart::Failed;
     }
 
+    // The program's icon (its picture beside the program), which the dialog, the boxes and
+    // the main window show; the system's own where it is missing.
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "velorin");
+    if (icon == nullptr) {
+        icon = LoadIconA(nullptr, IDI_WINLOGO);
+    }
+
     // The start-up choices: modules loaded, display mode and sound options stored.
     EngineStart choices = EngineStart::Failed;
     if (options.useDialog) {
@@ -51,7 +58,7 @@ EngineStart InitializeEngine(const StartOptions& options) {
     }
 
     mainWindow->SetTitle("Velorin");
-    mainWindow->SetIcon(LoadIconA(nullptr, IDI_WINLOGO));
+    mainWindow->SetIcon(icon);
     mainWindow->SetUpWindowClass(MainWindowProc);
     if (!mainWindow->Create()) {
         LogFailed();
@@ -61,6 +68,7 @@ EngineStart InitializeEngine(const StartOptions& options) {
     LogSucceeded();
 
     SetShowRenderer(rendererHost->GetRenderer());
+    rendererHost->SetStretched(options.stretch);
     if (!rendererHost->InitRenderer(mainWindow->GetHandleAddress(), InitializeGraphics)) {
         LogFailed();
         if (rendererHost->getCode() != EngineError::NoErrorCode) {

@@ -66,6 +66,11 @@ bool MainWindow::Create() {
     if (window_ == nullptr) {
         LogFailed();
         code = kCreateWindowFailed;
+        const std::string reason = Win32WindowFailure();
+        createFailure_ = "Could not create Main Window.";
+        if (!reason.empty()) {
+            createFailure_ += "\n" + reason;
+        }
         return false;
     }
     LogSucceeded();
@@ -132,7 +137,7 @@ const char* MainWindow::GetMessage() const {
     case kRegisterClassFailed:
         return "Could not register Main Window Class.";
     case kCreateWindowFailed:
-        return "Could not create Main Window.";
+        return createFailure_.empty() ? "Could not create Main Window." : createFailure_.c_str();
     case kUnregisterClassFailed:
         return "Could not unregister Main Window Class.";
     case kDestroyWindowFailed:

@@ -2,11 +2,14 @@
 // One instance, a local object of WinMain, registered as the current main window while it
 // lives. Failures record a code and return false; Show presents the code's message:
 //   2 "Could not register Main Window Class."
-//   3 "Could not create Main Window."
+//   3 "Could not create Main Window." and, on a second line, why when the system says (for
+//     instance "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset")
 //   4 "Could not unregister Main Window Class."
 //   5 "Could not destroy Main Window."
 //   any other "Unknown Main Window error has occured."
 #pragma once
+
+#include <string>
 
 #include "common/EngineError.h"
 #include "platform/win32/Win32.h"
@@ -84,4 +87,5 @@ private:
     const char* title_ = nullptr;
     bool fullScreen_ = true;
     bool coversDesktop_ = false;
+    std::string createFailure_; // code 3's message with the system's reason
 };

@@ -135,6 +135,7 @@ bool RendererHost::InitRenderer(HWND* window, GraphicsCallback callback) {
         renderer_->SetWindowed(true);
     }
 
+    renderer_->SetStretched(stretched_);
     LogStep("Initializing %s Renderer", renderer_->GetName());
     if (!renderer_->Init(window, callback)) {
         LogFailed();

@@ -62,8 +62,13 @@ public:
     // Hands the selected mode (full screen) or the main window's size (windowed) to the
     // renderer and runs its Init with the window-handle address and the callback. On failure
     // shows LastErrorText (empty when unset) and then the renderer's own error. On success
-    // stores ScreenWidth and ScreenHeight. False when no renderer or main window exists.
+    // stores ScreenWidth and ScreenHeight: the size of the show area the renderer draws in
+    // (the frame's centred 4 : 3 rectangle unless stretched). False when no renderer or main
+    // window exists.
     bool InitRenderer(HWND* window, GraphicsCallback callback);
+    // True: InitRenderer asks the renderer to draw the show over the whole frame, whatever its
+    // aspect, instead of in its centred 4 : 3 area.
+    void SetStretched(bool stretched) { stretched_ = stretched; }
 
     // Shuts the renderer down (showing its error if that fails), deletes the interface and
     // frees the module. Always true.
@@ -82,4 +87,5 @@ private:
     RendererInterface* renderer_ = nullptr;
     RendererKind kind_ = 0;
     HMODULE module_ = nullptr;
+    bool stretched_ = false;
 };

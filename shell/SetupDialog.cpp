@@ -19,9 +19,11 @@ constexpr std::size_t kDeviceNameBuffer = 256;
 constexpr int kFirstEntry = 0;
 constexpr int kSecondEntry = 1;
 
-// The mode index list: entry j of the resolution list shows host mode list[j]. Filled with
-// the dialog, released when the dialog is destroyed.
+// The mode index list: entry j of the resolution list shows host mode list[j], or the
+// desktop as it is when list[j] is kDesktopEntry. Filled with the dialog, released when the
+// dialog is destroyed.
 std::vector<uint32_t> modeIndexList;
+constexpr uint32_t kDesktopEntry = 0xFFFFFFFFu;
 
 LRESULT AddEntry(HWND dialog, int list, const char* text) {
     return SendDlgItemMessageA(dialog, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -57,6 +59,24 @@ void UseWindowOnly(HWND dialog) {
     AddEntry(dialog, kResolutionList, "Window size: 640 x 480");
     SelectEntry(dialog, kResolutionList, kFirstEntry);
     EnableWindow(GetDlgItem(dialog, kResolutionList), FALSE);
+}
+
+// Displays without the show's modes (virtual displays, Wayland sessions, most panels list
+// only their own): the desktop at its size, full screen without a mode change, the show in
+// its middle. False when the desktop's size is not known.
+bool OfferDesktop(HWND dialog) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx%d Desktop (full screen)", width, height);
+    AddEntry(dialog, kResolutionList, text);
+    modeIndexList.push_back(kDesktopEntry);
+    LogNote("%s", text);
+    SelectEntry(dialog, kResolutionList, kFirstEntry);
+    return true;
 }
 
 bool IsOfferedMode(const RendererHost& host, uint32_t mode) {
@@ -101,7 +121,7 @@ bool FillDisplayPart(HWND dialog) {
         modeIndexList.push_back(mode);
         LogNote("%s", text);
     }
-    if (modeIndexList.empty()) {
+    if (modeIndexList.empty() && !OfferDesktop(dialog)) {
         UseWindowOnly(dialog); // modes exist, but none is one the show offers
         return true;
     }
@@ -155,6 +175,29 @@ bool FillSoundPart(HWND dialog) {
     return true;
 }
 
+// The screen part of OK: full screen or windowed, and the chosen mode's size (windowed too),
+// or the desktop's size for the desktop entry when full screen.
+void StoreScreenChoice(HWND dialog, MainWindow& mainWindow, RendererHost& rendererHost) {
+    mainWindow.SetFullScreen(IsDlgButtonChecked(dialog, kWindowedCheck) != BST_CHECKED);
+    const int entry = SelectedEntry(dialog, kResolutionList);
+    if (rendererHost.GetModeCount() == 0 || entry < 0 ||
+        static_cast<std::size_t>(entry) >= modeIndexList.size()) {
+        return;
+    }
+    const uint32_t mode = modeIndexList[static_cast<std::size_t>(entry)];
+    if (mode == kDesktopEntry) {
+        // Windowed, the desktop entry leaves the window at its first size.
+        if (mainWindow.IsFullScreen()) {
+            mainWindow.SetDesktopCover(GetSystemMetrics(SM_CXSCREEN),
+                                       GetSystemMetrics(SM_CYSCREEN));
+        }
+        return;
+    }
+    mainWindow.SetHeight(static_cast<LONG>(rendererHost.GetModeHeight(mode)));
+    mainWindow.SetWidth(static_cast<LONG>(rendererHost.GetModeWidth(mode)));
+    rendererHost.SetSelectedMode(mode);
+}
+
 // OK: the choices go to the main window, the renderer host and the sound interface. False
 // when the switch to the built-in no-sound system fails.
 bool StoreChoices(HWND dialog) {
@@ -164,16 +207,7 @@ bool StoreChoices(HWND dialog) {
     if (mainWindow == nullptr || rendererHost == nullptr || soundHost == nullptr) {
         return false;
     }
-    mainWindow->SetFullScreen(IsDlgButtonChecked(dialog, kWindowedCheck) != BST_CHECKED);
-
-    const int entry = SelectedEntry(dialog, kResolutionList);
-    if (rendererHost->GetModeCount() > 0 && entry >= 0 &&
-        static_cast<std::size_t>(entry) < modeIndexList.size()) {
-        const uint32_t mode = modeIndexList[static_cast<std::size_t>(entry)];
-        mainWindow->SetHeight(static_cast<LONG>(rendererHost->GetModeHeight(mode)));
-        mainWindow->SetWidth(static_cast<LONG>(rendererHost->GetModeWidth(mode)));
-        rendererHost->SetSelectedMode(mode);
-    }
+    StoreScreenChoice(dialog, *mainWindow, *rendererHost);
 
     if (IsDlgButtonChecked(dialog, kNoSoundCheck) == BST_CHECKED && !soundHost->IsNoSound()) {
         if (!soundHost->ChangeSoundSystem(kSoundNone)) {

@@ -31,6 +31,10 @@ bool ChooseScreen(const StartOptions& options, MainWindow& window, RendererHost&
     return true;
 }
 
+void NoteNoSoundDevice() {
+    std::fputs("velorin: no sound device; playing without sound\n", stderr);
+}
+
 // The no-sound system in place of the module, as the dialog's "No Sound" box does it.
 bool UseNoSound(SoundHost& host) {
     if (host.IsNoSound() || host.GetKind() == kSoundNone) {
@@ -57,7 +61,8 @@ bool ChooseSound(const StartOptions& options, SoundHost& host) {
         return false;
     }
     if (!sound->EnumerateDevices()) {
-        sound->ShowError();
+        // No dialog was asked for, so no box either: one line, and the show goes on.
+        NoteNoSoundDevice();
         return UseNoSound(host);
     }
     const uint32_t count = sound->GetDeviceCount();
@@ -74,6 +79,7 @@ bool ChooseSound(const StartOptions& options, SoundHost& host) {
             ++device;
         }
         if (device == count) {
+            NoteNoSoundDevice();
             return UseNoSound(host);
         }
     }

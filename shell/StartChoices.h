@@ -7,6 +7,8 @@
 #include "shell/StartOptions.h"
 
 // False when the renderer module does not load (its message shown) or the sound device asked
-// for does not exist (a line on standard error). A sound module that does not load, or that
-// finds no device, shows its message and leaves the built-in no-sound system in its place.
+// for does not exist (a line on standard error). A sound module that does not load shows its
+// message and leaves the built-in no-sound system in its place; one that finds no usable
+// device leaves it too, with the line "velorin: no sound device; playing without sound" on
+// standard error instead of a box (the options asked for no dialog).
 bool ApplyStartOptions(const StartOptions& options);

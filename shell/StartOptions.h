@@ -5,6 +5,8 @@
 //   --no-sound          the built-in no-sound system
 //   --sound-device N    the sound device at position N of the dialog's device list (from 0)
 //   --no-vsync          frames are presented at once instead of on the display's refresh
+//   --stretch           the show over the whole screen or window instead of its largest
+//                       centred 4:3 area
 //   --help, --version   print and end
 // Any of --window, --fullscreen, --no-sound and --sound-device skips the dialog; without a
 // screen option the show then opens a 640 x 480 window.
@@ -23,12 +25,15 @@ struct StartOptions {
     bool noSound = false;
     int soundDevice = -1; // -1: the first available device
     bool vsync = true;
+    bool stretch = false;
     std::string error; // the one-line reason when action is Error
 };
 
-// Reads a command line as Windows hands it to WinMain: arguments separated by blanks, a
-// double-quoted part kept whole. Never fails: a bad command line gives Action::Error.
-StartOptions ParseStartOptions(const char* commandLine);
+// Reads the program's arguments (argv[0] the program's name) with getopt_long: values as
+// "--window 800x600" or "--window=800x600", "--" ends the options, and no other arguments.
+// Never fails: a bad command line gives Action::Error with a one-line reason starting with
+// "velorin: ", e.g. "velorin: --window wants a size like 800x600, not '0x0'".
+StartOptions ParseStartOptions(int argc, char* const* argv);
 
 // The usage text printed by --help (several lines, ending in a newline).
 const char* StartOptionsUsage();

@@ -1,5 +1,7 @@
 #include "platform/bass/BassLayer.h"
 
+#include "platform/bass/AlsaMessages.h"
+
 #include <SDL2/SDL.h>
 
 namespace {
@@ -45,6 +47,7 @@ void BassLayer::listDevices() {
         return;
     }
     // SDL counts its subsystem starts, so this pair nests inside an open device's.
+    QuietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
@@ -95,6 +98,7 @@ DWORD BassLayer::init(int device, DWORD freq, DWORD flags, HWND window) {
         }
         return mixer_.open(BassOutput::Kind::Null, nullptr, freq, flags, window);
     }
+    QuietAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return BASS_ERROR_DRIVER;
     }

@@ -18,6 +18,7 @@
 // | swap interval  | wglSwapIntervalEXT                             | -1 adaptive, falls to 1
 // | metrics        | GetSystemMetrics (SM_CXSCREEN, SM_CYSCREEN)    | desktop mode of display 0
 // | termination    | SIGINT, SIGTERM (Win32Signals.h)               | close request; dialog Cancel
+// | arguments      | __argc, __argv                                 | the C run-time's, as main got
 //
 // Backends: Sdl (X11 or Wayland), Offscreen (SDL's offscreen driver: GL without a display)
 // and Null (no display, no GL: records only); the choice and the test hooks live in
@@ -216,6 +217,16 @@ constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr LRESULT CB_ERR = -1;
 
 extern "C" {
+
+// The program's arguments as the C run-time splits them (argv[0] the program), besides the
+// command line WinMain receives; 0 and null until the entry point stores them.
+extern int __argc;
+extern char** __argv;
+
+// Why the last CreateWindowExA of a top-level window failed, in a few words (for instance "no
+// X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset"); "" after a success. Valid
+// until the next window call.
+const char* Win32WindowFailure();
 
 // Modules and libraries.
 // The program's own module handle for a null name; null for any other name.

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32DialogGtk.h"
 
 #include "platform/win32/Win32Internal.h"
+#include "platform/win32/Win32State.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -98,6 +99,7 @@ Win32DialogGtk::Win32DialogGtk(Win32DialogModel& model) : model_(model) {
     gtk_widget_set_name(window_, kWindowName);
     gtk_window_set_title(GTK_WINDOW(window_), source.caption == nullptr ? "" : source.caption);
     gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    Win32SetGtkWindowIcon(window_);
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
     if ((source.style & DS_CENTER) != 0) {
         gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);

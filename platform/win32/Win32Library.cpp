@@ -71,6 +71,9 @@ std::string Win32DataDirectory() {
 
 extern "C" {
 
+int __argc = 0;
+char** __argv = nullptr;
+
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (name != nullptr) {
         return nullptr;

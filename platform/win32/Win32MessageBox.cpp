@@ -24,8 +24,28 @@ Uint32 SdlFlagsFor(UINT type) {
     }
 }
 
+// "TITLE: text"; once the entry point has stored the program's arguments, one line
+// "program: text" instead (the title too unless it is "ERROR"), its line breaks made blanks.
 void WriteToStandardError(const std::string& caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (__argc > 0 && __argv != nullptr && __argv[0] != nullptr) {
+        std::string program = __argv[0];
+        program = program.substr(program.find_last_of('/') + 1);
+        std::string line = caption == "ERROR" ? text : caption + ": " + text;
+        std::string joined;
+        for (char c : line) {
+            if (c == '\n') {
+                while (!joined.empty() && joined.back() == ' ') {
+                    joined.pop_back();
+                }
+                joined += ' ';
+            } else if (c != ' ' || joined.empty() || joined.back() != ' ') {
+                joined += c;
+            }
+        }
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), joined.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    }
     std::fflush(stderr);
 }
 

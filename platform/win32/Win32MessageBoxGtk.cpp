@@ -2,6 +2,7 @@
 
 #include "platform/win32/Win32DialogGtk.h"
 #include "platform/win32/Win32Internal.h"
+#include "platform/win32/Win32State.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -54,6 +55,7 @@ bool Win32ShowGtkMessageBox(const std::string& caption, const std::string& text,
     GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(type),
                                             GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
+    Win32SetGtkWindowIcon(box);
     // GTK 3 no longer draws the type's icon itself: it goes before the text.
     const char* icon = IconNameFor(type);
     GtkWidget* message = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -86,15 +88,27 @@ bool Win32EnsureVideoLocked(Win32State& state) {
         std::string drivers = RealDisplayDrivers();
         if (drivers.empty()) {
             state.videoFailed = true;
+            state.windowFailure =
+                "no X11 or Wayland display: DISPLAY and WAYLAND_DISPLAY are unset";
             return false;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        // The windows' class is the program's name with a capital first letter, as GTK
+        // names the dialog's: desktop entries find both by it (StartupWMClass).
+        std::string programClass = program_invocation_short_name;
+        if (!programClass.empty()) {
+            programClass[0] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(programClass[0])));
+            setenv("SDL_VIDEO_X11_WMCLASS", programClass.c_str(), 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", programClass.c_str(), 0);
+        }
     }
     // Closing the last window is a close request like any other, not an extra quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.videoFailed = true;
+        state.windowFailure = std::string("the display cannot be opened: ") + SDL_GetError();
         return false;
     }
     // The GL library stays loaded for as long as video runs, instead of being unloaded with

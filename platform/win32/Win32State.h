@@ -39,6 +39,13 @@ struct Win32ClassRecord {
     ATOM atom = 0;
 };
 
+// An icon of the program's own, loaded by LoadIconA: RGBA pixels, rows top to bottom.
+struct Win32IconRecord {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
 struct Win32TimerRecord {
     HWND window = nullptr;
     UINT_PTR id = 0;
@@ -59,11 +66,17 @@ struct Win32State {
     // SDL video, initialised on first need by the thread that then owns the event queue.
     bool videoReady = false;
     bool videoFailed = false;
+    // Why the last window could not be made (no display, SDL's refusal); "" after a success.
+    std::string windowFailure;
     std::thread::id videoThread;
 
     uintptr_t nextHandle = 0x10000;
     std::map<uintptr_t, Win32WindowRecord> windows;
     std::map<std::string, Win32ClassRecord> classes;
+    std::map<uintptr_t, Win32IconRecord> icons;
+    // The first icon of the program's own: the one windows without their own show (dialogs,
+    // message boxes), as the system shows a program's first icon.
+    HICON programIcon = nullptr;
     ATOM nextAtom = 0xC000;
     std::map<uintptr_t, HWND> dcs;
     std::map<uintptr_t, Win32ContextRecord> contexts;
@@ -126,3 +139,11 @@ MSG Win32MakeMessageLocked(const Win32State& state, HWND window, UINT message, W
 // Queues a window-system event as a message (the lock must be held).
 void Win32QueueInputLocked(Win32State& state, HWND window, UINT message, WPARAM wParam,
                            LPARAM lParam);
+
+// Icons (Win32Icons.cpp). The picture file at path, drawn at the icon size into icon; false
+// when it cannot be read.
+bool Win32LoadIconPicture(const std::string& path, Win32IconRecord& icon);
+// Shows the icon as the SDL window's (task bars, window lists).
+void Win32SetSdlWindowIcon(SDL_Window* window, const Win32IconRecord& icon);
+// Gives a GTK window (a GtkWindow*) the program's first icon, when one was loaded.
+void Win32SetGtkWindowIcon(void* gtkWindow);

@@ -154,7 +154,23 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (instance == nullptr && reinterpret_cast<uintptr_t>(name) == kStockIconWinLogo) {
         return reinterpret_cast<HICON>(kStockIconWinLogo);
     }
-    return nullptr;
+    if (instance == nullptr || instance != GetModuleHandleA(nullptr) || name == nullptr ||
+        IsResourceId(name)) {
+        return nullptr;
+    }
+    // The program's icons are pictures in its folder, NAME.svg.
+    Win32IconRecord icon;
+    if (!Win32LoadIconPicture(Win32ProgramDirectory() + "/" + name + ".svg", icon)) {
+        return nullptr;
+    }
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    HICON handle = reinterpret_cast<HICON>(Win32NewHandleLocked(state));
+    state.icons[reinterpret_cast<uintptr_t>(handle)] = std::move(icon);
+    if (state.programIcon == nullptr) {
+        state.programIcon = handle;
+    }
+    return handle;
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
@@ -225,6 +241,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     record.parent = parent;
     if (state.backend != Win32Backend::Null) {
         if (!Win32EnsureVideoLocked(state)) {
+            if (state.windowFailure.empty()) {
+                state.windowFailure = "no display";
+            }
             return nullptr;
         }
         SetGlAttributes();
@@ -241,12 +260,24 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
         int top = y == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
         record.sdlWindow = SDL_CreateWindow(record.title.c_str(), left, top, width, height, flags);
         if (record.sdlWindow == nullptr) {
+            state.windowFailure = std::string("the display refused the window: ") + SDL_GetError();
             return nullptr;
         }
+        auto icon = state.icons.find(reinterpret_cast<uintptr_t>(found->second.description.hIcon));
+        if (icon != state.icons.end()) {
+            Win32SetSdlWindowIcon(record.sdlWindow, icon->second);
+        }
     }
+    state.windowFailure.clear();
     uintptr_t id = Win32NewHandleLocked(state);
     state.windows[id] = record;
     return reinterpret_cast<HWND>(id);
+}
+
+const char* Win32WindowFailure() {
+    Win32State& state = Win32GlobalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.windowFailure.c_str();
 }
 
 BOOL DestroyWindow(HWND window) {

@@ -6,6 +6,7 @@
 // failed after its message was shown, 2 for a wrong command line (nothing started).
 
 #include <cstdio>
+#include <string>
 
 #include "common/Log.h"
 #include "platform/win32/Win32.h"
@@ -14,6 +15,7 @@
 #include "shell/MainWindow.h"
 #include "shell/RendererHost.h"
 #include "shell/RunMainLoop.h"
+#include "shell/ScreenLimits.h"
 #include "shell/SoundHost.h"
 #include "shell/StartOptions.h"
 #include "toolkit/ShowContext.h"
@@ -24,10 +26,25 @@ constexpr int kUserEndedExitCode = 0;
 constexpr int kStartupFailedExitCode = 1;
 constexpr int kUsageExitCode = 2;
 
+// Why the size the options ask for cannot be shown, or empty: a window must fit the desktop,
+// and the window or the desktop full screen must fit the renderer's largest viewport.
+std::string SizeProblem(const StartOptions& options) {
+    if (options.useDialog) {
+        return std::string();
+    }
+    const ScreenLimits limits = ReadScreenLimits();
+    if (options.desktopFullScreen) {
+        return SizeBeyondLimits(limits.desktopWidth, limits.desktopHeight, limits, "full screen",
+                                false);
+    }
+    return SizeBeyondLimits(options.width, options.height, limits, "window", true);
+}
+
 } // namespace
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-    const StartOptions options = ParseStartOptions(commandLine);
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The command line's arguments as the C run-time split them.
+    const StartOptions options = ParseStartOptions(__argc, __argv);
     switch (options.action) {
     case StartOptions::Action::Help:
         std::fputs(StartOptionsUsage(), stdout);
@@ -36,10 +53,15 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
         std::printf("velorin %s\n", VELORIN_VERSION);
         return kUserEndedExitCode;
     case StartOptions::Action::Error:
-        std::fprintf(stderr, "%s\n", options.error.c_str());
+        std::fprintf(stderr, "%s\nTry 'velorin --help'.\n", options.error.c_str());
         return kUsageExitCode;
     case StartOptions::Action::Run:
         break;
+    }
+    const std::string tooLarge = SizeProblem(options);
+    if (!tooLarge.empty()) {
+        std::fprintf(stderr, "velorin: %s\n", tooLarge.c_str());
+        return kUsageExitCode;
     }
 
     // Loading and the warm-up end early once a termination signal came.

@@ -45,6 +45,8 @@ protected:
         Win32SelectBackend(Win32Backend::Offscreen);
         Win32SetMessageBoxRecorder([](const std::string&, const std::string&) {});
         session_ = new CaptureSession();
+        // Stretched: the loading screen takes the whole square frame.
+        session_->setStretched(true);
         started_ = session_->startRenderer(256, 256, *(startError_ = new std::string()));
     }
     static void TearDownTestSuite() {

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const std::string& screen) {
+    const std::string screenMode = screen + "x24";
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -28,7 +29,7 @@ PrivateDisplay::PrivateDisplay() {
             close_range(kDisplayFd + 1, ~0U, 0) != 0) {
             _exit(127);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", screenMode.c_str(),
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }

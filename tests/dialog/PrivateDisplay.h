@@ -8,9 +8,10 @@
 
 class PrivateDisplay {
 public:
-    // Starts Xvfb (1024 x 768, 24 bits, no TCP) and waits until it accepts clients. The
-    // server is killed when the test process dies, and writes nothing to its output.
-    PrivateDisplay();
+    // Starts Xvfb (a screen of that size, 1024 x 768 by default, 24 bits, no TCP) and waits
+    // until it accepts clients. The server is killed when the test process dies, and writes
+    // nothing to its output.
+    explicit PrivateDisplay(const std::string& screen = "1024x768");
     // Stops the server.
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;

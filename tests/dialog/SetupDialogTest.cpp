@@ -65,38 +65,62 @@ TEST_F(SetupDialogTest, FilterKeepsExactlyTheOfferedModesInOrder) {
     EXPECT_TRUE(mainWindow_.IsFullScreen());
 }
 
-// No mode at all, and modes of which the show offers none, both leave windowed 640 x 480
-// as the only choice.
-TEST_F(SetupDialogTest, NoOfferedModeForcesWindowed640x480) {
-    const std::vector<std::vector<Win32TestMode>> cases = {
-        {},
-        {{640, 480, 16, 60}, {1280, 1024, 32, 60}, {800, 600, 32, 72}},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        Win32SetNullDisplayModes(cases[i]);
+// No mode at all leaves windowed 640 x 480 as the only choice, after the box.
+TEST_F(SetupDialogTest, NoModeForcesWindowed640x480) {
+    Win32SetNullDisplayModes({});
+    boxes_.clear();
+    MainWindow window;
+    RendererHost renderer;
+    SoundHost sound;
+    ASSERT_EQ(run([](Win32DialogModel& dialog) {
+                  EXPECT_FALSE(dialog.click(kWindowedCheck)) << "it is disabled";
+                  EXPECT_FALSE(dialog.select(kResolutionList, 0)) << "it is disabled";
+                  EXPECT_TRUE(dialog.pressEnter());
+              }),
+              1);
+    EXPECT_EQ(boxes_, Strings{kNoFullscreenText});
+    EXPECT_EQ(seen(kResolutionList).items, Strings{"Window size: 640 x 480"});
+    EXPECT_EQ(seen(kResolutionList).selection, 0);
+    EXPECT_FALSE(seen(kResolutionList).enabled);
+    EXPECT_TRUE(seen(kWindowedCheck).checked);
+    EXPECT_FALSE(seen(kWindowedCheck).enabled);
+    EXPECT_FALSE(window.IsFullScreen());
+    EXPECT_EQ(window.GetWidth(), 640);
+    EXPECT_EQ(window.GetHeight(), 480);
+    EXPECT_EQ(window.GetStyle(), 0x06CA0000u);
+    EXPECT_EQ(renderer.GetModeCount(), 0u);
+    EXPECT_EQ(renderer.GetSelectedMode(), 0u);
+}
+
+// Modes of which the show offers none (a virtual display, a panel listing only its own): the
+// desktop is offered as it is, full screen without a mode change, and no box comes first.
+// Windowed, the same entry gives the 640 x 480 window.
+TEST_F(SetupDialogTest, WithoutTheShowsModesTheDesktopIsTheFullScreenChoice) {
+    // The null display's desktop is its first mode.
+    Win32SetNullDisplayModes({{1280, 1024, 32, 0}, {640, 480, 16, 60}, {800, 600, 32, 72}});
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "full screen");
         boxes_.clear();
         MainWindow window;
         RendererHost renderer;
         SoundHost sound;
-        ASSERT_EQ(run([](Win32DialogModel& dialog) {
-                      EXPECT_FALSE(dialog.click(kWindowedCheck)) << "it is disabled";
-                      EXPECT_FALSE(dialog.select(kResolutionList, 0)) << "it is disabled";
+        ASSERT_EQ(run([windowed](Win32DialogModel& dialog) {
+                      if (windowed) {
+                          EXPECT_TRUE(dialog.click(kWindowedCheck));
+                      }
                       EXPECT_TRUE(dialog.pressEnter());
                   }),
                   1);
-        EXPECT_EQ(boxes_, Strings{kNoFullscreenText});
-        EXPECT_EQ(seen(kResolutionList).items, Strings{"Window size: 640 x 480"});
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        EXPECT_EQ(seen(kResolutionList).items, Strings{"1280x1024 Desktop (full screen)"});
         EXPECT_EQ(seen(kResolutionList).selection, 0);
-        EXPECT_FALSE(seen(kResolutionList).enabled);
-        EXPECT_TRUE(seen(kWindowedCheck).checked);
-        EXPECT_FALSE(seen(kWindowedCheck).enabled);
-        EXPECT_FALSE(window.IsFullScreen());
-        EXPECT_EQ(window.GetWidth(), 640);
-        EXPECT_EQ(window.GetHeight(), 480);
-        EXPECT_EQ(window.GetStyle(), 0x06CA0000u);
-        EXPECT_EQ(renderer.GetModeCount(), cases[i].empty() ? 0u : 3u);
-        EXPECT_EQ(renderer.GetSelectedMode(), 0u);
+        EXPECT_TRUE(seen(kResolutionList).enabled);
+        EXPECT_TRUE(seen(kWindowedCheck).enabled);
+        EXPECT_FALSE(window.IsFullScreen()) << "no mode change";
+        EXPECT_EQ(window.GetWidth(), windowed ? 640 : 1280);
+        EXPECT_EQ(window.GetHeight(), windowed ? 480 : 1024);
+        EXPECT_EQ(window.GetStyle(), windowed ? 0x06CA0000u : 0x86000000u);
+        EXPECT_EQ(window.CoversDesktop(), !windowed);
     }
 }
 

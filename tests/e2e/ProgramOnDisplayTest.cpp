@@ -6,11 +6,11 @@
 
 namespace fs = std::filesystem;
 
-ProgramOnDisplayTest::ProgramOnDisplayTest(std::string tempPrefix)
-    : tempPrefix_(std::move(tempPrefix)) {}
+ProgramOnDisplayTest::ProgramOnDisplayTest(std::string tempPrefix, std::string screen)
+    : tempPrefix_(std::move(tempPrefix)), screen_(std::move(screen)) {}
 
 void ProgramOnDisplayTest::SetUp() {
-    display_ = std::make_unique<PrivateDisplay>();
+    display_ = std::make_unique<PrivateDisplay>(screen_);
     if (!display_->ok()) {
         GTEST_SKIP() << "needs Xvfb";
     }

@@ -19,8 +19,9 @@
 
 class ProgramOnDisplayTest : public ::testing::Test {
 protected:
-    // tempPrefix names the test's scratch folder ("<prefix><test name>-XXXXXX").
-    explicit ProgramOnDisplayTest(std::string tempPrefix);
+    // tempPrefix names the test's scratch folder ("<prefix><test name>-XXXXXX"); screen is
+    // the private display's size.
+    explicit ProgramOnDisplayTest(std::string tempPrefix, std::string screen = "1024x768");
 
     // Skips the test when no Xvfb can be started.
     void SetUp() override;
@@ -45,5 +46,6 @@ protected:
 
 private:
     std::string tempPrefix_;
+    std::string screen_;
     std::unique_ptr<ScratchDir> scratch_;
 };

@@ -160,13 +160,13 @@ struct DamagedStart {
 TEST_F(VelorinOptionsTest, DamagedOrOddPacksEndTheStartWithExitCodeOne) {
     const DamagedStart cases[] = {
         {"data.zpk a FIFO", "data.zpk", PackFault::Fifo, -1,
-         "ERROR: data.zpk: the pack is not a regular file (a FIFO or socket)"},
+         "velorin: data.zpk: the pack is not a regular file (a FIFO or socket)"},
         {"the 3D Studio scene cut", "data.zpk", PackFault::CutEntry, 32,
-         "ERROR: data.zpk: entry 32 (3D Studio scene) is damaged: its main chunk is cut short"},
+         "velorin: data.zpk: entry 32 (3D Studio scene) is damaged: its main chunk is cut short"},
         {"the hall model garbage", "data2.zpk", PackFault::GarbageEntry, 2,
-         "ERROR: data2.zpk: entry 2 (LightWave object) is damaged: "},
+         "velorin: data2.zpk: entry 2 (LightWave object) is damaged: "},
         {"data2.zpk missing", "data2.zpk", PackFault::Missing, -1,
-         "ERROR: data2.zpk: the pack cannot be read: No such file or directory"},
+         "velorin: data2.zpk: the pack cannot be read: No such file or directory"},
     };
     const ScratchDir programs("velorin_damaged");
     int round = 0;
@@ -191,7 +191,7 @@ TEST_F(VelorinOptionsTest, MissingTemporaryFolderIsNamedWithTheReason) {
     start({{"TMPDIR", gone.string()}}, VELORIN_BIN_DIR, "./velorin", {"--window", "--no-sound"});
     EXPECT_GE(answerBoxesUntilExit(), 1) << program_.output();
     EXPECT_EQ(program_.waitForExit(kExitTimeout), 1) << program_.output();
-    EXPECT_NE(program_.output().find("ERROR: cannot write a temporary file in " + gone.string() +
+    EXPECT_NE(program_.output().find("velorin: cannot write a temporary file in " + gone.string() +
                                      ": No such file or directory"),
               std::string::npos)
         << program_.output();
@@ -225,8 +225,13 @@ TEST_F(VelorinOptionsTest, SighupAndASecondSigtermEndTheShowWithinTwoSeconds) {
 // A message box that is open when SIGTERM comes closes as its OK button would, and the program
 // ends (the setup dialog after it ends as Cancel does): exit code 0 within 2 s.
 TEST_F(VelorinOptionsTest, SigtermClosesAnOpenMessageBoxAndEndsTheProgram) {
-    // Started without options, the program first says that no full-screen mode is offered.
-    start();
+    // Started without options from a folder without the sound module, the program says so
+    // before the dialog.
+    const ScratchDir programs("velorin_no_sound_module");
+    const fs::path folder = programs.path() / "program";
+    ASSERT_TRUE(makeProgramFolder(folder.string(), "data.zpk", PackFault::None));
+    fs::remove(folder / "AudioPort.dll");
+    start({}, folder.string(), "./velorin");
     const unsigned long box = waitForBox();
     ASSERT_NE(box, 0u) << program_.output();
     EXPECT_EQ(x_->classOf(box), "Velorin") << "the GTK message box";

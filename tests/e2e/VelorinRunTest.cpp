@@ -32,13 +32,17 @@ constexpr auto kExitTimeout = std::chrono::seconds(20);
 // How long a show playing on a real sound device may take to end after Escape.
 constexpr auto kQuickExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(100);
-// Without a full-screen mode the show runs in a window of this size.
+// Xvfb lists none of the show's full-screen modes: the dialog offers the desktop instead, and
+// the show covers the private display's screen, here a 640 x 480 one, so that the show draws
+// no more than in a window of the design's first size (the timings below hold on a busy
+// machine).
+constexpr const char* kScreen = "640x480";
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
-// The boxes before the dialog: no full-screen mode is offered on Xvfb.
-constexpr int kBoxesWithSound = 1;
-// ... and, when the sound module finds no device, the module's own message.
-constexpr int kBoxesWithoutDevice = 2;
+// No box comes before the dialog...
+constexpr int kBoxesWithSound = 0;
+// ... but, when the sound module finds no device, the module's own message.
+constexpr int kBoxesWithoutDevice = 1;
 
 struct TerminationSignal {
     int number;
@@ -57,7 +61,7 @@ constexpr TerminationSignal kTerminationSignals[] = {{SIGINT, "SIGINT"}, {SIGTER
 
 class VelorinRunTest : public ProgramOnDisplayTest {
 protected:
-    VelorinRunTest() : ProgramOnDisplayTest("velorin_e2e_") {}
+    VelorinRunTest() : ProgramOnDisplayTest("velorin_e2e_", kScreen) {}
 
     void SetUp() override {
         ProgramOnDisplayTest::SetUp();
@@ -132,23 +136,27 @@ protected:
         return 0;
     }
 
-    // The main window once it is viewable and its pixels have changed from what it first
-    // showed; its size is kept in width_ and height_.
+    // The main window once it is viewable and the show is playing in it (its pixels have
+    // changed twice); its size is kept in width_ and height_.
     unsigned long waitForFrames() {
         const unsigned long window = waitForMainWindow();
         const auto deadline = Clock::now() + kStartTimeout;
-        std::vector<uint32_t> first;
+        // The picture changes once when the loading screen appears, which then stays while the
+        // scenes load; the second change is the show's.
+        std::vector<uint32_t> last;
+        int changes = 0;
         while (window != 0 && Clock::now() < deadline && program_.running()) {
             std::vector<uint32_t> now = x_->pixels(window, &width_, &height_);
             ++reads_;
             if (now.empty()) {
                 ++emptyReads_;
+                std::this_thread::sleep_for(kPoll);
+                continue;
             }
-            if (first.empty()) {
-                first = now;
-            } else if (!now.empty() && now != first) {
+            if (!last.empty() && now != last && ++changes == 2) {
                 return window;
             }
+            last = now;
             std::this_thread::sleep_for(kPoll);
         }
         return 0;
@@ -267,7 +275,7 @@ TEST_F(VelorinRunTest, StartedFromAnotherFolderTheProgramFindsItsPacksAndModules
     start({}, tempDir_.string(), (fs::path(VELORIN_BIN_DIR) / "velorin").string());
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
-    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "only the full-screen message";
+    EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "no box";
     ASSERT_TRUE(XWindows::pressKey(window, "Escape"));
     EXPECT_EQ(program_.waitForExit(kExitTimeout), 0) << seen();
     expectNothingLeftBehind();
@@ -314,7 +322,13 @@ TEST_F(VelorinRunTest, AlsaWithoutAnyDeviceFallsBackToNoSoundAndEndsOnEscape) {
 }
 
 TEST_F(VelorinRunTest, AlsaNullDevicePlaysTheShowAndEscapeEndsItWithinSeconds) {
-    start(alsaWith("alsa-null", std::string("pcm.!default { type null }\n") + kAlsaComputedHint));
+    // The dialog's choice covers the screen, where Xvfb, which has no display refresh, holds
+    // each frame waiting for the display's refresh for about a second (Mesa's vblank_mode=0
+    // turns the wait off): the time to end is the sound's, not the frame's.
+    ProgramProcess::Environment environment =
+        alsaWith("alsa-null", std::string("pcm.!default { type null }\n") + kAlsaComputedHint);
+    environment.emplace_back("vblank_mode", "0");
+    start(environment);
     const unsigned long window = waitForFrames();
     ASSERT_NE(window, 0u) << "no frames presented; " << seen();
     EXPECT_EQ(boxesAnswered_, kBoxesWithSound) << "the device was found; " << seen();

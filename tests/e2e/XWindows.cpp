@@ -1,6 +1,7 @@
 #include "XWindows.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -76,6 +77,25 @@ std::string XWindows::classOf(unsigned long window) {
         XFree(hint.res_class);
     }
     return name;
+}
+
+int XWindows::iconWidth(unsigned long window) {
+    const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    int width = 0;
+    if (XGetWindowProperty(display_, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr && format == 32 && items == 2) {
+        width = static_cast<int>(reinterpret_cast<unsigned long*>(data)[0]);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return width;
 }
 
 bool XWindows::position(unsigned long window, int* x, int* y) {

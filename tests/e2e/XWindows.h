@@ -29,6 +29,8 @@ public:
     bool requestClose(unsigned long window);
     // The class part of the window's WM_CLASS (the toolkit's program class), or "".
     std::string classOf(unsigned long window);
+    // The width of the window's first icon (_NET_WM_ICON), 0 when it has none.
+    int iconWidth(unsigned long window);
     // Where the window's top-left corner lies on the screen; false when it is gone.
     bool position(unsigned long window, int* x, int* y);
     // The window's size; false when it cannot be read.

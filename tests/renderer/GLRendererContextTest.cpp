@@ -70,10 +70,13 @@ protected:
         Win32SetMessageBoxRecorder({});
     }
 
-    static void makeWindowed(GLRenderer& renderer, uint32_t width, uint32_t height) {
+    // Stretched unless told: the show then takes the whole configured size.
+    static void makeWindowed(GLRenderer& renderer, uint32_t width, uint32_t height,
+                             bool stretched = true) {
         renderer.SetWidth(width);
         renderer.SetHeight(height);
         renderer.SetWindowed(true);
+        renderer.SetStretched(stretched);
     }
 
     HWND window_ = nullptr;
@@ -153,6 +156,75 @@ TEST_F(GLRendererContextTest, BeginFrameClearsAllBuffersAndLoadsIdentity) {
     EXPECT_TRUE(renderer.Present());
     EXPECT_EQ(Win32Calls().swapBuffers, swapsBefore + 1);
     EXPECT_TRUE(renderer.Shutdown());
+    EXPECT_TRUE(renderer.Shutdown());
+}
+
+// A size of another aspect than 4 : 3: the show gets the centred 4 : 3 area's size (viewport,
+// projection, GetWidth and GetHeight), draws in the window's bottom-left corner, and EndFrame
+// moves it into the middle, black around it, leaving the bindings and the clear colour as
+// they were.
+TEST_F(GLRendererContextTest, OtherAspectsDrawTheCentredFourByThreeAreaBetweenBlackBars) {
+    struct Case {
+        uint32_t width, height;
+        ShowArea area;
+    };
+    const Case cases[] = {{320, 160, {53, 0, 213, 160}}, {160, 280, {0, 80, 160, 120}}};
+    for (const Case& c : cases) {
+        seen = CallbackView{};
+        GLRenderer renderer;
+        makeWindowed(renderer, c.width, c.height, false);
+        ASSERT_TRUE(renderer.Init(&window_, recordingCallback));
+        EXPECT_EQ(renderer.GetWidth(), static_cast<uint32_t>(c.area.width)) << c.width;
+        EXPECT_EQ(renderer.GetHeight(), static_cast<uint32_t>(c.area.height)) << c.width;
+        EXPECT_EQ(seen.viewport, (std::array<GLint, 4>{0, 0, c.area.width, c.area.height}));
+        EXPECT_NEAR(seen.projection[0], static_cast<double>(c.area.height) / c.area.width, 1e-6);
+        ASSERT_TRUE(renderer.movesShowArea());
+
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(renderer.BeginFrame());
+        // What the show drew: red over the whole window, a green pixel at the area's corner.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, 0, c.area.width, c.area.height);
+        ASSERT_TRUE(renderer.EndFrame());
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        GLfloat clear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(clear[1], 1.0f);
+        glDisable(GL_SCISSOR_TEST);
+        auto pixel = [](int x, int y) {
+            std::array<GLubyte, 3> rgb{};
+            glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+            return rgb;
+        };
+        using Rgb = std::array<GLubyte, 3>;
+        const ShowArea& a = c.area;
+        EXPECT_EQ(pixel(a.x, a.y), (Rgb{0, 255, 0})) << c.width;
+        EXPECT_EQ(pixel(a.x + 1, a.y), (Rgb{255, 0, 0})) << c.width;
+        EXPECT_EQ(pixel(a.x + a.width - 1, a.y + a.height - 1), (Rgb{255, 0, 0})) << c.width;
+        if (a.x > 0) {
+            EXPECT_EQ(pixel(a.x - 1, a.y + 5), (Rgb{0, 0, 0}));
+            EXPECT_EQ(pixel(a.x + a.width, a.y + 5), (Rgb{0, 0, 0}));
+        } else {
+            EXPECT_EQ(pixel(5, a.y - 1), (Rgb{0, 0, 0}));
+            EXPECT_EQ(pixel(5, a.y + a.height), (Rgb{0, 0, 0}));
+        }
+        EXPECT_TRUE(renderer.Present());
+        EXPECT_TRUE(renderer.Shutdown());
+        EXPECT_FALSE(renderer.movesShowArea());
+    }
+}
+
+// Stretched, any aspect is drawn as it is.
+TEST_F(GLRendererContextTest, StretchedSizeKeepsTheWholeFrame) {
+    GLRenderer renderer;
+    makeWindowed(renderer, 320, 160, true);
+    ASSERT_TRUE(renderer.Init(&window_, nullptr));
+    EXPECT_EQ(renderer.GetWidth(), 320u);
+    EXPECT_EQ(renderer.GetHeight(), 160u);
+    EXPECT_FALSE(renderer.movesShowArea());
     EXPECT_TRUE(renderer.Shutdown());
 }
 

@@ -353,14 +353,38 @@ TEST(ScanLines, StartInRangeAndBounceOffTheEdges) {
 
 namespace {
 
-// The ring and disc pictures are drawn on a square: W / 2 (= H / 1.5) on a 4 : 3 screen, the
-// smaller of the two on any other, so the spinning rings stay round and on their lens.
+// The ring and disc pictures are drawn on a square: W / 2 (= H / 1.5) on a 4 : 3 screen, H / 1.5
+// on any other, so the spinning rings stay round and on their lens.
 TEST(ScannerHud, LensPicturesAreSquareAtEverySize) {
     EXPECT_FLOAT_EQ(ScannerHud::lensSide(640.0f, 480.0f), 320.0f);
     EXPECT_FLOAT_EQ(ScannerHud::lensSide(1024.0f, 768.0f), 512.0f);
     EXPECT_FLOAT_EQ(ScannerHud::lensSide(1280.0f, 720.0f), 480.0f);
     EXPECT_FLOAT_EQ(ScannerHud::lensSide(1920.0f, 1080.0f), 720.0f);
-    EXPECT_FLOAT_EQ(ScannerHud::lensSide(480.0f, 640.0f), 240.0f);
+    EXPECT_FLOAT_EQ(ScannerHud::lensSide(480.0f, 640.0f), 640.0f / 1.5f);
+}
+
+// The scene's view keeps its vertical angle at every aspect, so the display is laid out on the
+// 4 : 3 screen of the same height, centred: a wide or tall screen moves every lens sideways by
+// half the difference in width, no more.
+TEST(ScannerHud, LayoutIsTheCentredFourByThreeScreenOfTheSameHeight) {
+    struct Case {
+        float width, height, layout, shift;
+    };
+    const Case cases[] = {
+        {640.0f, 480.0f, 640.0f, 0.0f},
+        {960.0f, 720.0f, 960.0f, 0.0f},
+        {1280.0f, 720.0f, 960.0f, 160.0f},
+        {1920.0f, 1080.0f, 1440.0f, 240.0f},
+        {1280.0f, 1024.0f, 4096.0f / 3.0f, (1280.0f - 4096.0f / 3.0f) / 2.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ScannerHud::layoutWidth(c.width, c.height), c.layout) << c.width;
+        EXPECT_FLOAT_EQ(ScannerHud::centreX(c.width, c.height), c.shift + c.layout / 1.5657493f)
+            << c.width;
+    }
+    // Exactly the 4 : 3 screen's own values there, so its frames stay as they are.
+    EXPECT_EQ(ScannerHud::centreX(640.0f, 480.0f), 640.0f / 1.5657493f);
+    EXPECT_EQ(ScannerHud::lensSide(800.0f, 600.0f), 400.0f);
 }
 
 } // namespace

@@ -34,7 +34,9 @@ void expectViewport(int x, int y, int width, int height) {
 
 TEST(Scenes910State, AspectsBandAndLeftState) {
     std::string error;
-    std::unique_ptr<CaptureSession> session = StartOffscreenShow(kWidth, kHeight, error);
+    // Stretched: the scenes see the whole 800 x 480 frame.
+    std::unique_ptr<CaptureSession> session =
+        StartOffscreenShow(kWidth, kHeight, error, true, true);
     ASSERT_NE(session, nullptr) << error;
 
     // Scene 8 leaves the vertex, normal and texture-coordinate arrays on.

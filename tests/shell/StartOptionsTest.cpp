@@ -3,10 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/StartOptions.h"
 
 namespace {
+
+// The line's arguments as a shell would split it (blanks separate, double quotes group and
+// are dropped), after the program's name.
+StartOptions ParseStartOptions(const char* line) {
+    std::vector<std::string> arguments = {"velorin"};
+    std::string current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (const char* c = line != nullptr ? line : ""; *c != '\0'; ++c) {
+        if (*c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if (*c == ' ' && !quoted) {
+            if (inArgument) {
+                arguments.push_back(current);
+            }
+            current.clear();
+            inArgument = false;
+        } else {
+            current += *c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) {
+        arguments.push_back(current);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return ::ParseStartOptions(static_cast<int>(arguments.size()), argv.data());
+}
 
 using Action = StartOptions::Action;
 
@@ -63,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"DeviceEquals", "--sound-device=0 --fullscreen", false, true, 640, 480, false, 0,
                 true},
         RunCase{"QuotedSize", "--window \"800x600\"", false, false, 800, 600, false, -1, true},
-        RunCase{"VsyncOffKeepsDialog", "--no-vsync", true, false, 640, 480, false, -1, false}),
+        RunCase{"VsyncOffKeepsDialog", "--no-vsync", true, false, 640, 480, false, -1, false},
+        RunCase{"DoubleDashEndsOptions", "--window 800x600 --", false, false, 800, 600, false, -1,
+                true},
+        RunCase{"WindowSizeThenDevice", "--window=1024x768 --sound-device=1", false, false, 1024,
+                768, false, 1, true}),
     [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 TEST(StartOptionsTest, HelpAndVersionWinOverEverythingBefore) {
@@ -92,17 +130,23 @@ TEST_P(StartOptionsErrorTest, IsOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StartOptionsErrorTest,
-    ::testing::Values(ErrorCase{"Unknown", "--frobnicate", "unknown option '--frobnicate'"},
-                      ErrorCase{"StrayWord", "--window big", "unknown option 'big'"},
-                      ErrorCase{"BadSize", "--window=0x480", "--window wants a size"},
-                      ErrorCase{"HugeSize", "--window=99999x480", "--window wants a size"},
-                      ErrorCase{"DeviceMissing", "--sound-device", "--sound-device wants"},
-                      ErrorCase{"DeviceNegative", "--sound-device=-1", "--sound-device wants"},
-                      ErrorCase{"DeviceText", "--sound-device x", "--sound-device wants"},
-                      ErrorCase{"BothScreens", "--window --fullscreen", "cannot be used together"},
-                      ErrorCase{"SoundBoth", "--no-sound --sound-device 1",
-                                "cannot be used together"},
-                      ErrorCase{"FlagWithValue", "--fullscreen=yes", "unknown option"}),
+    ::testing::Values(
+        ErrorCase{"Unknown", "--frobnicate", "unknown option '--frobnicate'"},
+        ErrorCase{"StrayWord", "--window big", "--window wants a size like 800x600, not 'big'"},
+        ErrorCase{"ZeroSize", "--window 0x0",
+                  "velorin: --window wants a size like 800x600, not '0x0'"},
+        ErrorCase{"BadSize", "--window=0x480", "--window wants a size"},
+        ErrorCase{"WordAfterOptions", "--no-sound big", "unexpected argument 'big'"},
+        ErrorCase{"OptionAfterDoubleDash", "-- --window", "unexpected argument '--window'"},
+        ErrorCase{"HugeSize", "--window=99999x480", "--window wants a size"},
+        ErrorCase{"DeviceMissing", "--sound-device", "--sound-device wants"},
+        ErrorCase{"DeviceNegative", "--sound-device=-1", "--sound-device wants"},
+        ErrorCase{"DeviceText", "--sound-device x", "--sound-device wants"},
+        ErrorCase{"BothScreens", "--window --fullscreen", "cannot be used together"},
+        ErrorCase{"SoundBoth", "--no-sound --sound-device 1", "cannot be used together"},
+        ErrorCase{"FlagWithValue", "--fullscreen=yes",
+                  "velorin: option '--fullscreen' takes no value"},
+        ErrorCase{"OtherFlagWithValue", "--no-sound=1", "option '--no-sound' takes no value"}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
 
 } // namespace

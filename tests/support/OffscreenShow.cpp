@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error,
-                                                   bool warmUp) {
+                                                   bool warmUp, bool stretched) {
     if (chdir(VELORIN_BIN_DIR) != 0) {
         error = "cannot enter " VELORIN_BIN_DIR;
         return nullptr;
@@ -15,6 +15,7 @@ std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::s
     Win32SetVirtualClock(true, 0);
     auto session = std::make_unique<CaptureSession>();
     session->setWarmUp(warmUp);
+    session->setStretched(stretched);
     if (!session->startRenderer(width, height, error) || !session->loadShow(error)) {
         return nullptr;
     }

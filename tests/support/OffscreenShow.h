@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-// The started session at width x height, with the start-up warm-up unless warmUp is false;
-// null with the reason in error when the bin folder cannot be entered or the start fails.
+// The started session at width x height, with the start-up warm-up unless warmUp is false,
+// the show over the whole frame when stretched; null with the reason in error when the bin
+// folder cannot be entered or the start fails.
 std::unique_ptr<CaptureSession> StartOffscreenShow(int width, int height, std::string& error,
-                                                   bool warmUp = true);
+                                                   bool warmUp = true, bool stretched = false);

@@ -31,6 +31,7 @@
 #include "tools/capture/FrameMeter.h"
 #include "tools/capture/FrameSchedule.h"
 #include "tools/capture/OutputCheck.h"
+#include "shell/ScreenLimits.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ProgressBar.h"
 #include "tools/capture/TimedemoReport.h"
@@ -237,6 +238,7 @@ private:
 
 int Capture::startShow() {
     std::string error;
+    session_.setStretched(options_.stretch);
     // The boxes of a renderer start that fails (the failure text, then the module's own
     // "initialization failed") say no more than the tool's one line does.
     holdMessageBoxes(true);
@@ -498,6 +500,13 @@ int main(int argc, char** argv) {
     Win32SetVirtualClock(true, 0);
     Win32SetMessageBoxRecorder(printMessageBox);
     CrtSrand(options.seed);
+    // A frame the renderer cannot draw is refused before anything that large is made.
+    const std::string tooLarge =
+        SizeBeyondLimits(options.width, options.height, ReadScreenLimits(), "frame", false);
+    if (!tooLarge.empty()) {
+        std::fprintf(stderr, "velorin-capture: %s\n", tooLarge.c_str());
+        return kUsageError;
+    }
     SetShowStopCheck(stopRequested);
 
     Capture capture(options, outDir, video);

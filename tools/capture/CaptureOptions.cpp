@@ -14,8 +14,8 @@ const char* const kCaptureUsage =
     "       velorin-capture [common] --video FILE.mp4 [--from A --to B]\n"
     "       velorin-capture [--size WxH] [--fps N] [--seed N] --timedemo [--json]\n"
     "       velorin-capture [--size WxH] --bare-context\n"
-    "common: [--size WxH] [--fps N] [--replay full|scene] [--seed N] [--scenes N,M,...]\n"
-    "        [--no-warm-up]\n";
+    "common: [--size WxH] [--stretch] [--fps N] [--replay full|scene] [--seed N]\n"
+    "        [--scenes N,M,...] [--no-warm-up]\n";
 
 const char* const kCaptureHelp =
     "Renders the Velorin show without a window, on an offscreen OpenGL context and a virtual\n"
@@ -27,7 +27,9 @@ const char* const kCaptureHelp =
     "  --out DIR            folder for the PNG frames (created when missing)\n"
     "  --video FILE.mp4     encode the frames with ffmpeg, the music muxed in; without\n"
     "                       --from/--to the whole show\n"
-    "  --size WxH           frame size, 16 to 8192 each (default 640x480)\n"
+    "  --size WxH           frame size, 16 to 8192 each (default 640x480); the show is\n"
+    "                       drawn in the frame's largest centred 4:3 area, black around it\n"
+    "  --stretch            draw the show over the whole frame, whatever its aspect\n"
     "  --fps N              frames per second of the output, 1 to 240 (default 60)\n"
     "  --replay full|scene  how the frames before it are drawn: full at the frame size\n"
     "                       (default for --video); scene, the same frames, only a few pixels\n"
@@ -135,6 +137,7 @@ enum OptionId {
     kSeed,
     kLoadingScreen,
     kNoWarmUp,
+    kStretch,
     kTimedemo,
     kJson,
     kBareContext,
@@ -155,6 +158,7 @@ const struct option kLongOptions[] = {
     {"seed", required_argument, nullptr, kSeed},
     {"loading-screen", no_argument, nullptr, kLoadingScreen},
     {"no-warm-up", no_argument, nullptr, kNoWarmUp},
+    {"stretch", no_argument, nullptr, kStretch},
     {"timedemo", no_argument, nullptr, kTimedemo},
     {"json", no_argument, nullptr, kJson},
     {"bare-context", no_argument, nullptr, kBareContext},
@@ -246,6 +250,9 @@ bool applyOption(int id, const std::string& value, CaptureOptions& options, bool
         return true;
     case kNoWarmUp:
         options.warmUp = false;
+        return true;
+    case kStretch:
+        options.stretch = true;
         return true;
     case kTimedemo:
         options.timedemo = true;

@@ -1,5 +1,7 @@
 // The command line of velorin-capture:
-//   --size WxH            frame size (default 640x480)
+//   --size WxH            frame size (default 640x480); the show is drawn in its largest
+//                         centred 4:3 area, black around it, as the program draws it
+//   --stretch             the show drawn over the whole frame, whatever its aspect
 //   --at T1,T2,...        write DIR/tTTT.ttt.png for each music time (seconds)
 //   --from A --to B       write every frame from A to B ...
 //   --fps N               ... at N frames per second (default 60)
@@ -50,6 +52,7 @@ struct CaptureOptions {
     bool bareContext = false;
     bool loadingScreen = false;
     bool warmUp = true;
+    bool stretch = false;    // the show over the whole frame instead of its centred 4:3 area
     std::vector<int> scenes; // empty: every registered scene
 };
 

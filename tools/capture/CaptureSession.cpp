@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "common/ShowArea.h"
 #include "demo/ShowWarmUp.h"
 #include "demo/Timeline.h"
 #include "demo/scenes/SceneRegistry.h"
@@ -109,13 +110,16 @@ bool CaptureSession::startWith(int width, int height, bool (*initialize)(), std:
     }
     SetShowRenderer(rendererHost_.GetRenderer());
     SetShowSound(&sound_);
+    rendererHost_.SetStretched(stretched_);
     if (!rendererHost_.InitRenderer(window_.GetHandleAddress(), initialize)) {
         error = std::string("the renderer did not start: ") + LastErrorTextOrEmpty();
         return false;
     }
-    width_ = static_cast<int>(ScreenWidth);
-    height_ = static_cast<int>(ScreenHeight);
-    if (width_ != width || height_ != height) {
+    width_ = width;
+    height_ = height;
+    const ShowArea area = CentredShowArea(width, height, stretched_);
+    if (static_cast<int>(ScreenWidth) != area.width ||
+        static_cast<int>(ScreenHeight) != area.height) {
         error = "the renderer did not take the frame size";
         return false;
     }

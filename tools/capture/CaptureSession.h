@@ -27,9 +27,12 @@ public:
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    // Creates the window and starts the renderer (which runs InitializeGraphics). False with a
-    // reason in error.
+    // Creates the window and starts the renderer (which runs InitializeGraphics): frames of
+    // width x height, the show drawn in their centred 4:3 area (CentredShowArea) unless
+    // stretched. False with a reason in error.
     bool startRenderer(int width, int height, std::string& error);
+    // True: the show over the whole frame, whatever its aspect. Call before startRenderer.
+    void setStretched(bool stretched) { stretched_ = stretched; }
     // The same window and renderer module, whose start-up only uploads one texture and draws
     // one textured quad instead of InitializeGraphics (the memory of a bare GL context).
     bool startBareContext(int width, int height, std::string& error);
@@ -59,7 +62,8 @@ public:
     // Releases the renderer and the window; safe to call twice.
     void stop();
 
-    // The given buffer's pixels, rows top to bottom.
+    // The given buffer of the window's frame (the show area and the bars around it), rows top
+    // to bottom.
     void readFrame(std::vector<uint8_t>& rgb, GLenum buffer = GL_BACK) const;
 
     // Seconds since InitializeGraphics began (for the start-up benchmark).
@@ -84,5 +88,6 @@ private:
     int height_ = 0;
     bool started_ = false;
     bool warmUp_ = true;
+    bool stretched_ = false;
     double warmUpSeconds_ = 0.0;
 };

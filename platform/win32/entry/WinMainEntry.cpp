@@ -3,7 +3,8 @@
 // the program's own folder in the build tree, the data folder in an installed one; modules
 // are looked for in the program's folder wherever it runs), with termination signals turned into
 // close requests, and with the arguments after the program's name joined into one command line (an
-// argument with a blank or nothing in it is put in double quotes).
+// argument with a blank or nothing in it is put in double quotes); the arguments themselves stay in
+// __argc and __argv, as the C run-time keeps them.
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +33,8 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::string commandLine = CommandLineOf(argc, argv);
+    __argc = argc;
+    __argv = argv;
     Win32CatchTerminationSignals();
     // Should the folder not be entered, the program's own messages tell what it misses.
     if (chdir(Win32DataDirectory().c_str()) != 0) {

@@ -41,6 +41,7 @@ public:
     const char* GetName() override { return "Test"; }
     bool BeginFrame() override { return kQuiet; }
     bool EndFrame() override { return kQuiet; }
+    void SetStretched(bool) override {}
 
 private:
     uint32_t width_ = 0;
