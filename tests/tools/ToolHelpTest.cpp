@@ -92,6 +92,10 @@ TEST_P(ToolUsageErrorTest, OneLineSaysWhatWasWrongThenTheTryLine) {
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolUsageErrorTest,
     ::testing::Values(
+        UsageCase{"velorin", "--no-such-option", "unknown option '--no-such-option'"},
+        UsageCase{"velorin", "--window 0x0", "--window wants a size like 800x600, not '0x0'"},
+        UsageCase{"velorin", "--fullscreen=yes", "option '--fullscreen' takes no value"},
+        UsageCase{"velorin", "-- --window", "unexpected argument '--window'"},
         UsageCase{"velorin-capture", "--no-such-option", "unknown option '--no-such-option'"},
         UsageCase{"velorin-capture", "--fps=0 --at 1 --out f", "bad --fps '0' (1 to 240)"},
         UsageCase{"velorin-capture", "--at", "missing value for --at"},
