@@ -249,7 +249,9 @@ TEST_F(TimelineTest, MissingOrDamagedDataPackStopsTheStart) {
         if (c.present) {
             std::FILE* file = std::fopen("data.zpk", "wb");
             ASSERT_NE(file, nullptr);
-            EXPECT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), file), c.bytes.size());
+            if (!c.bytes.empty()) {
+                EXPECT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), file), c.bytes.size());
+            }
             std::fclose(file);
         }
         calls.clear();
