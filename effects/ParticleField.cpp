@@ -105,14 +105,25 @@ float ParticleField::darkRaySpan(const uint8_t* rgb, int width, int height) {
     if (rgb == nullptr || width <= 0 || height <= 0 || !SpanIsDark(rgb, width, height, 0.0)) {
         return 0.0f;
     }
-    // The span grows an eighth of a texel at a time while the region stays dark; a span
-    // past the whole picture is not needed.
-    const double increment = 1.0 / (8.0 * std::max(width, height));
-    double span = 0.0;
-    while (span + increment <= 1.0 && SpanIsDark(rgb, width, height, span + increment)) {
-        span += increment;
+    // The largest span, in eighths of a texel, whose region stays dark; a span past the whole
+    // picture is not needed. A wider span's region holds a narrower one's, so the search
+    // halves the steps between a dark span and one that is not.
+    const int steps = 8 * std::max(width, height);
+    const double increment = 1.0 / steps;
+    if (SpanIsDark(rgb, width, height, steps * increment)) {
+        return 1.0f;
     }
-    return static_cast<float>(span);
+    int dark = 0;
+    int bright = steps;
+    while (bright - dark > 1) {
+        const int middle = dark + (bright - dark) / 2;
+        if (SpanIsDark(rgb, width, height, middle * increment)) {
+            dark = middle;
+        } else {
+            bright = middle;
+        }
+    }
+    return static_cast<float>(dark * increment);
 }
 
 ParticleField::ParticleField() {
